@@ -1,0 +1,436 @@
+// Behaviour of the window's controls, driven with real key and mouse events
+// and test handlers in place of the program's own.
+
+#include <QButtonGroup>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QStyleOptionSpinBox>
+#include <QTest>
+#include <QVBoxLayout>
+#include <memory>
+
+#include "calc/errors.h"
+#include "support.h"
+#include "ui/dispatch.h"
+#include "ui/edit.h"
+#include "ui/radiogroup.h"
+#include "ui/spinedit.h"
+#include "ui/statusbar.h"
+
+using namespace ui;
+
+class TestControls : public QObject {
+    Q_OBJECT
+
+    testsupport::RecordingReporter reporter;
+    testsupport::ModalWatch modals;
+    EventDispatch dispatch{reporter};
+    std::unique_ptr<QWidget> window;
+
+    // A shown, active window with a plain line edit to move the focus to.
+    template <typename Control, typename... Args> Control* host(Args&&... args) {
+        window = std::make_unique<QWidget>();
+        auto* column = new QVBoxLayout(window.get());
+        auto* control = new Control(std::forward<Args>(args)..., window.get());
+        column->addWidget(control);
+        column->addWidget(new QLineEdit(window.get()));
+        window->show();
+        window->activateWindow();
+        [&] { QVERIFY(QTest::qWaitForWindowActive(window.get())); }();
+        return control;
+    }
+
+    QLineEdit* otherField() const { return window->findChildren<QLineEdit*>().constLast(); }
+
+    static QPoint buttonCentre(SpinEdit* spin, QStyle::SubControl button) {
+        QStyleOptionSpinBox option;
+        option.initFrom(spin);
+        option.subControls = QStyle::SC_All;
+        option.buttonSymbols = spin->buttonSymbols();
+        option.frame = spin->hasFrame();
+        option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
+        return spin->style()->subControlRect(QStyle::CC_SpinBox, &option, button, spin).center();
+    }
+
+private slots:
+    void init() {
+        reporter.messages.clear();
+        modals.start();
+    }
+
+    void cleanup() {
+        window.reset();
+        QCOMPARE(modals.seen(), QStringList());
+        QCOMPARE(reporter.messages, QStringList());
+    }
+
+    // --- Edit -------------------------------------------------------------
+
+    void editRunsChangeOncePerChangeBeforeWriteReturns() {
+        auto* edit = host<Edit>();
+        QStringList seen;
+        edit->onChange.connect(dispatch, [&] { seen.append(edit->text()); });
+        edit->setText(QStringLiteral("12"));
+        QCOMPARE(seen, QStringList{"12"});
+        edit->setText(QStringLiteral("12"));
+        QCOMPARE(seen.size(), 1);
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("3.5"));
+        QCOMPARE(seen, (QStringList{"12", "3", "3.", "3.5"}));
+    }
+
+    void editChangeErrorIsReportedAndWriterGoesOn() {
+        auto* edit = host<Edit>();
+        edit->onChange.connect(dispatch, [] { throw calc::EZeroDivide(); });
+        bool writerWentOn = false;
+        dispatch.run([&] {
+            edit->setText(QStringLiteral("x"));
+            writerWentOn = true;
+        });
+        QVERIFY(writerWentOn);
+        QCOMPARE(reporter.takeMessages(), QStringList{"Floating point division by zero."});
+    }
+
+    void editKeyFilterSeesCharactersAndClipboardShortcuts() {
+        auto* edit = host<Edit>();
+        QList<int> seen;
+        edit->onKeyPress = [&](QChar& key) {
+            seen.append(key.unicode());
+            if (key != u'1') {
+                key = QChar(0);
+            }
+        };
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_1);
+        QTest::keyClick(edit, Qt::Key_A);
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(edit, Qt::Key_C, Qt::ControlModifier);
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QTest::keyClick(edit, Qt::Key_Left); // types nothing: not filtered
+        QCOMPARE(seen, (QList<int>{'1', 'a', 22, 3, 8}));
+        QCOMPARE(edit->text(), QStringLiteral("1"));
+    }
+
+    // --- SpinEdit ---------------------------------------------------------
+
+    void spinValueReadsTypedTextWithoutClamping_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("value");
+        QTest::newRow("in range") << "1200" << 1200;
+        QTest::newRow("zero") << "0" << 0;
+        QTest::newRow("negative") << "-5" << -5;
+        QTest::newRow("above maximum") << "60000" << 60000;
+        QTest::newRow("empty reads minimum") << "" << 1;
+        QTest::newRow("decimal reads minimum") << "1.5" << 1;
+        QTest::newRow("sign only reads minimum") << "-" << 1;
+    }
+
+    void spinValueReadsTypedTextWithoutClamping() {
+        QFETCH(QString, typed);
+        QFETCH(int, value);
+        auto* spin = host<SpinEdit>(SpinEdit::Range{1, 50000, 10});
+        spin->setFocus();
+        spin->selectAll();
+        QTest::keyClick(spin, Qt::Key_Delete);
+        QTest::keyClicks(spin, typed);
+        QCOMPARE(spin->text(), typed);
+        QCOMPARE(spin->value(), value);
+    }
+
+    void spinWriteClampsAndRunsChangeOnlyOnChange_data() {
+        QTest::addColumn<qlonglong>("written");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("changes");
+        QTest::newRow("inside") << 1200LL << "1200" << 1;
+        QTest::newRow("same text") << 100LL << "100" << 0;
+        QTest::newRow("above") << 1199999999999LL << "50000" << 1;
+        QTest::newRow("below") << -7LL << "1" << 1;
+    }
+
+    void spinWriteClampsAndRunsChangeOnlyOnChange() {
+        QFETCH(qlonglong, written);
+        QFETCH(QString, text);
+        QFETCH(int, changes);
+        auto* spin = host<SpinEdit>(SpinEdit::Range{1, 50000, 10});
+        spin->setValue(100);
+        int seen = 0;
+        spin->onChange.connect(dispatch, [&] { ++seen; });
+        spin->setValue(written);
+        QCOMPARE(spin->text(), text);
+        QCOMPARE(seen, changes);
+    }
+
+    void spinWriteErrorEndsTheWriterWithOneReport() {
+        auto* spin = host<SpinEdit>(SpinEdit::Range{1, 100, 1});
+        spin->onChange.connect(dispatch, [] { throw calc::EZeroDivide(); });
+        bool writerWentOn = false;
+        dispatch.run([&] {
+            spin->setValue(7);
+            writerWentOn = true;
+        });
+        QVERIFY(!writerWentOn);
+        QCOMPARE(spin->text(), QStringLiteral("7"));
+        QCOMPARE(reporter.takeMessages(), QStringList{"Floating point division by zero."});
+    }
+
+    void spinTypingFilter_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("separator");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("digits and signs") << "+-12"
+                                          << "."
+                                          << "+-12";
+        QTest::newRow("letters refused") << "1a2b"
+                                         << "."
+                                         << "12";
+        QTest::newRow("point admitted") << "1.5"
+                                        << "."
+                                        << "1.5";
+        QTest::newRow("comma refused with point locale") << "1,5"
+                                                         << "."
+                                                         << "15";
+        QTest::newRow("comma admitted with comma locale") << "1,5"
+                                                          << ","
+                                                          << "1,5";
+        QTest::newRow("space refused") << "1 2"
+                                       << "."
+                                       << "12";
+    }
+
+    void spinTypingFilter() {
+        QFETCH(QString, typed);
+        QFETCH(QString, separator);
+        QFETCH(QString, text);
+        auto* spin = host<SpinEdit>(SpinEdit::Range{1, 50000, 10});
+        spin->setDecimalSeparator(separator);
+        spin->setFocus();
+        spin->selectAll();
+        QTest::keyClick(spin, Qt::Key_Delete);
+        QTest::keyClicks(spin, typed);
+        QCOMPARE(spin->text(), text);
+    }
+
+    void spinEnterIsRefusedAndPasteShortcutPasses() {
+        auto* spin = host<SpinEdit>(SpinEdit::Range{1, 100, 1});
+        QSignalSpy finished(spin, &QAbstractSpinBox::editingFinished);
+        spin->setFocus();
+        QTest::keyClick(spin, Qt::Key_Return);
+        QCOMPARE(finished.count(), 0);
+        otherField()->setText(QStringLiteral("a9"));
+        otherField()->selectAll();
+        otherField()->copy();
+        spin->selectAll();
+        QTest::keyClick(spin, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(spin->text(), QStringLiteral("a9"));
+        QCOMPARE(spin->value(), 1);
+    }
+
+    void spinArrowKeysStepByIncrementUpToTheLimit_data() {
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("changes");
+        QTest::newRow("up") << 100 << int(Qt::Key_Up) << "110" << 1;
+        QTest::newRow("down") << 100 << int(Qt::Key_Down) << "90" << 1;
+        QTest::newRow("up clamps") << 49995 << int(Qt::Key_Up) << "50000" << 1;
+        QTest::newRow("up at maximum") << 50000 << int(Qt::Key_Up) << "50000" << 0;
+        QTest::newRow("down at minimum") << 1 << int(Qt::Key_Down) << "1" << 0;
+    }
+
+    void spinArrowKeysStepByIncrementUpToTheLimit() {
+        QFETCH(int, start);
+        QFETCH(int, key);
+        QFETCH(QString, text);
+        QFETCH(int, changes);
+        auto* spin = host<SpinEdit>(SpinEdit::Range{1, 50000, 10});
+        spin->setValue(start);
+        int seen = 0;
+        spin->onChange.connect(dispatch, [&] { ++seen; });
+        spin->setFocus();
+        QTest::keyClick(spin, Qt::Key(key));
+        QCOMPARE(spin->text(), text);
+        QCOMPARE(seen, changes);
+    }
+
+    void spinStepErrorIsReported() {
+        auto* spin = host<SpinEdit>(SpinEdit::Range{1, 100, 1});
+        spin->onChange.connect(dispatch, [] { throw calc::EOverflow(); });
+        spin->setFocus();
+        QTest::keyClick(spin, Qt::Key_Up);
+        QCOMPARE(spin->text(), QStringLiteral("2"));
+        QCOMPARE(reporter.takeMessages(), QStringList{"Floating point overflow."});
+    }
+
+    void spinFocusLeavingClampsOutOfRangeValue_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<int>("changes");
+        QTest::newRow("zero") << "0"
+                              << "1" << 1;
+        QTest::newRow("above") << "60000"
+                               << "50000" << 1;
+        QTest::newRow("inside stays") << "70"
+                                      << "70" << 0;
+        QTest::newRow("empty stays empty") << ""
+                                           << "" << 0;
+    }
+
+    void spinFocusLeavingClampsOutOfRangeValue() {
+        QFETCH(QString, typed);
+        QFETCH(QString, after);
+        QFETCH(int, changes);
+        auto* spin = host<SpinEdit>(SpinEdit::Range{1, 50000, 10});
+        spin->setFocus();
+        spin->selectAll();
+        QTest::keyClick(spin, Qt::Key_Delete);
+        QTest::keyClicks(spin, typed);
+        int seen = 0;
+        spin->onChange.connect(dispatch, [&] { ++seen; });
+        otherField()->setFocus();
+        QCOMPARE(spin->text(), after);
+        QCOMPARE(seen, changes);
+    }
+
+    void spinButtonStepsOnReleaseOverIt() {
+        auto* spin = host<SpinEdit>(SpinEdit::Range{1, 50000, 10});
+        spin->setValue(100);
+        const QPoint up = buttonCentre(spin, QStyle::SC_SpinBoxUp);
+        const QPoint down = buttonCentre(spin, QStyle::SC_SpinBoxDown);
+        QTest::mousePress(spin, Qt::LeftButton, {}, up);
+        QCOMPARE(spin->text(), QStringLiteral("100"));      // nothing on the press
+        QVERIFY(spin->findChild<QLineEdit*>()->hasFocus()); // but the edit has the focus
+        QTest::mouseRelease(spin, Qt::LeftButton, {}, up);
+        QCOMPARE(spin->text(), QStringLiteral("110"));
+        QTest::mouseClick(spin, Qt::LeftButton, {}, down);
+        QCOMPARE(spin->text(), QStringLiteral("100"));
+        // Released away from the button: no step.
+        QTest::mousePress(spin, Qt::LeftButton, {}, up);
+        QTest::mouseRelease(spin, Qt::LeftButton, {}, QPoint(2, 2));
+        QCOMPARE(spin->text(), QStringLiteral("100"));
+    }
+
+    void spinButtonHeldRepeatsThenStepsOnRelease() {
+        auto* spin = host<SpinEdit>(SpinEdit::Range{1, 50000, 10});
+        spin->setValue(100);
+        const QPoint up = buttonCentre(spin, QStyle::SC_SpinBoxUp);
+        QTest::mousePress(spin, Qt::LeftButton, {}, up);
+        QTRY_VERIFY_WITH_TIMEOUT(spin->value() >= 130, 5000);
+        const int held = spin->value();
+        QTest::mouseRelease(spin, Qt::LeftButton, {}, up);
+        QCOMPARE(spin->value(), held + 10);
+    }
+
+    // --- RadioGroup -------------------------------------------------------
+
+    RadioGroup* materialGroup() {
+        auto* group = host<RadioGroup>(QStringLiteral("HSS"), 8);
+        for (int i = 0; i < group->count(); ++i) {
+            group->setItemCaption(i, QStringLiteral("material %1").arg(i));
+        }
+        return group;
+    }
+
+    void radioChoosingRunsClickOnlyForANewItem() {
+        auto* group = materialGroup();
+        QList<int> clicks;
+        group->onClick.connect(dispatch, [&] { clicks.append(group->itemIndex()); });
+        QCOMPARE(group->itemIndex(), -1);
+        QTest::mouseClick(group->item(2), Qt::LeftButton);
+        QTest::mouseClick(group->item(2), Qt::LeftButton);
+        QTest::mouseClick(group->item(5), Qt::LeftButton);
+        QCOMPARE(clicks, (QList<int>{2, 5}));
+    }
+
+    void radioWritesRunNoHandler_data() {
+        QTest::addColumn<int>("written");
+        QTest::addColumn<int>("index");
+        QTest::newRow("none") << -1 << -1;
+        QTest::newRow("below clamps to none") << -9 << -1;
+        QTest::newRow("item") << 3 << 3;
+        QTest::newRow("above clamps to last") << 12 << 7;
+    }
+
+    void radioWritesRunNoHandler() {
+        QFETCH(int, written);
+        QFETCH(int, index);
+        auto* group = materialGroup();
+        int clicks = 0;
+        group->onClick.connect(dispatch, [&] { ++clicks; });
+        QTest::mouseClick(group->item(1), Qt::LeftButton);
+        group->setItemIndex(written);
+        group->setItemCaption(0, QStringLiteral("renamed"));
+        QCOMPARE(clicks, 1);
+        QCOMPARE(group->itemIndex(), index);
+        int checked = 0;
+        for (int i = 0; i < group->count(); ++i) {
+            checked += group->item(i)->isChecked() ? 1 : 0;
+        }
+        QCOMPARE(checked, index < 0 ? 0 : 1);
+        QCOMPARE(group->itemCaption(0), QStringLiteral("renamed"));
+    }
+
+    // --- StatusBar --------------------------------------------------------
+
+    void statusBarClicks_data() {
+        QTest::addColumn<QString>("gesture");
+        QTest::addColumn<int>("clicks");
+        QTest::newRow("click") << "click" << 1;
+        QTest::newRow("double-click runs once") << "double" << 1;
+        QTest::newRow("right button") << "right" << 0;
+        QTest::newRow("released outside") << "outside" << 0;
+    }
+
+    void statusBarClicks() {
+        QFETCH(QString, gesture);
+        QFETCH(int, clicks);
+        auto* bar = host<StatusBar>();
+        int seen = 0;
+        bar->onClick.connect(dispatch, [&] { ++seen; });
+        const QPoint inside = bar->rect().center();
+        if (gesture == QLatin1String("click")) {
+            QTest::mouseClick(bar, Qt::LeftButton, {}, inside);
+        } else if (gesture == QLatin1String("double")) {
+            // As a window system delivers it: a click, then a press that Qt
+            // follows with a double-click event, then the release.
+            QTest::mouseClick(bar, Qt::LeftButton, {}, inside);
+            QTest::mousePress(bar, Qt::LeftButton, {}, inside);
+            QTest::mouseDClick(bar, Qt::LeftButton, {}, inside);
+            QTest::mouseRelease(bar, Qt::LeftButton, {}, inside);
+        } else if (gesture == QLatin1String("right")) {
+            QTest::mouseClick(bar, Qt::RightButton, {}, inside);
+        } else {
+            QTest::mousePress(bar, Qt::LeftButton, {}, inside);
+            QTest::mouseRelease(bar, Qt::LeftButton, {}, QPoint(-5, -5));
+        }
+        QCOMPARE(seen, clicks);
+    }
+
+    // --- Error box text ---------------------------------------------------
+
+    void dispatchAppliesTheFullStopRule_data() {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("letter") << "Floating point overflow"
+                                << "Floating point overflow.";
+        QTest::newRow("quote") << "'x' is"
+                               << "'x' is.";
+        QTest::newRow("ends in full stop") << "Done."
+                                           << "Done.";
+        QTest::newRow("ends in space") << "odd "
+                                       << "odd ";
+        QTest::newRow("empty") << ""
+                               << "";
+    }
+
+    void dispatchAppliesTheFullStopRule() {
+        QFETCH(QString, message);
+        QFETCH(QString, shown);
+        dispatch.run([&] { throw calc::Exception(message.toStdString()); });
+        QCOMPARE(reporter.takeMessages(), QStringList{shown});
+    }
+};
+
+QTEST_MAIN(TestControls)
+#include "tst_controls.moc"

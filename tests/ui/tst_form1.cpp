@@ -1,0 +1,684 @@
+// The window as a user meets it: typed keys and mouse clicks on the real
+// controls, found by their object names, and the results they show.
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <memory>
+
+#include "support.h"
+#include "ui/form1.h"
+
+namespace {
+
+struct Expected {
+    const char* name;
+    const char* text;
+};
+
+} // namespace
+
+class TestForm1 : public QObject {
+    Q_OBJECT
+
+    testsupport::RecordingReporter reporter;
+    testsupport::ModalWatch modals;
+    QString separator = QStringLiteral(".");
+    std::unique_ptr<ui::TForm1> form;
+
+    void open() {
+        form = std::make_unique<ui::TForm1>(reporter, [this] { return separator; });
+        form->show();
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    }
+
+    template <typename T = QWidget> T* control(const char* name) const {
+        auto* widget = form->findChild<T*>(QString::fromUtf8(name));
+        if (!widget) {
+            qFatal("no control %s", name);
+        }
+        return widget;
+    }
+
+    QString text(const char* name) const {
+        if (auto* edit = form->findChild<QLineEdit*>(QString::fromUtf8(name))) {
+            return edit->text();
+        }
+        if (auto* spin = form->findChild<QAbstractSpinBox*>(QString::fromUtf8(name))) {
+            return spin->text();
+        }
+        return control<QLabel>(name)->text();
+    }
+
+    QRadioButton* item(const char* group, int index) const {
+        return control<QGroupBox>(group)->findChildren<QRadioButton*>().at(index);
+    }
+
+    int selected(const char* group) const {
+        const QList<QRadioButton*> items = control<QGroupBox>(group)->findChildren<QRadioButton*>();
+        for (int i = 0; i < items.size(); ++i) {
+            if (items.at(i)->isChecked()) {
+                return i;
+            }
+        }
+        return -1;
+    }
+
+    void choose(const char* group, int index) {
+        QTest::mouseClick(item(group, index), Qt::LeftButton);
+    }
+
+    void showPage(const char* page) {
+        auto* pages = control<QTabWidget>("PageControl1");
+        pages->setCurrentWidget(control(page));
+    }
+
+    // Replaces the text of an input the way a user does: select it all,
+    // delete, and type.
+    void retype(const char* name, const QString& typed) {
+        QWidget* input = control(name);
+        if (auto* tabs = control<QTabWidget>("PageControl1");
+            !tabs->currentWidget()->isAncestorOf(input)) {
+            tabs->setCurrentWidget(input->parentWidget());
+        }
+        QTest::mouseClick(input, Qt::LeftButton, {}, QPoint(8, input->height() / 2));
+        QTest::keyClick(input, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(input, Qt::Key_End);
+        QTest::keyClick(input, Qt::Key_Home, Qt::ShiftModifier);
+        QTest::keyClick(input, Qt::Key_Delete);
+        QTest::keyClicks(input, typed);
+    }
+
+    // Pastes into the diameter field with Shift+Insert, which passes by the
+    // field's key filter.
+    void pasteDiameter(const QString& pasted) {
+        QApplication::clipboard()->setText(pasted);
+        retype("Edit1", QString());
+        QTest::keyClick(control("Edit1"), Qt::Key_Insert, Qt::ShiftModifier);
+    }
+
+    void compareTexts(std::initializer_list<Expected> expected) {
+        for (const Expected& e : expected) {
+            QCOMPARE(text(e.name), QString::fromUtf8(e.text));
+        }
+    }
+
+private slots:
+    void init() {
+        separator = QStringLiteral(".");
+        reporter.messages.clear();
+        modals.start();
+    }
+
+    void cleanup() {
+        form.reset();
+        QCOMPARE(modals.seen(), QStringList());
+        QCOMPARE(reporter.messages, QStringList());
+    }
+
+    // --- Start ------------------------------------------------------------
+
+    void startsWithItsInitialContent() {
+        open();
+        QCOMPARE(form->objectName(), QStringLiteral("Form1"));
+        QCOMPARE(form->windowTitle(), QStringLiteral("Velmorin - by the Velmorin developers"));
+        QCOMPARE(control<QStatusBar>("StatusBar1")->currentMessage(),
+                 QStringLiteral("      Velmorin - by the Velmorin developers."));
+        compareTexts({
+            {"Label1", "rpm=cutting speed x 4 Divided by dia."},
+            {"Label2", "Where 'dia' is the diameter of the mill cutter or the work piece in the "
+                       "lathe, in inches"},
+            {"Label3", "Diameter (inches)"},
+            {"Label4", "Result"},
+            {"Label5", "Low RPM"},
+            {"Label6", "High RPM"},
+            {"Label7", "IPM = RPM x CL x TN "},
+            {"Label8", "RPM: revolutions per min"},
+            {"Label9", "CL chip load per tooth of cutter(2, 3 thou's)"},
+            {"Label10", "TN: number of teeth on cutter(for lathe it is 1)"},
+            {"Label11", "IPM: Feed rate in Inches per min"},
+            {"Label12", "TPR: thou per rev = IPM/RPM"},
+            {"Label13", "TPI: equiv Turns per inch"},
+            {"Label14", "Low"},
+            {"Label15", "High"},
+            {"Label16", "Low and High RPM's are set"},
+            {"Label17", "when SpindleSpeeds are changed"},
+            {"Label18", "equiv"},
+            {"Label19", "equiv"},
+            {"Edit1", "1"},
+            {"RPMLow", "RPMLow"},
+            {"RPMHigh", "RPMHigh"},
+            {"Erpm", "Erpm"},
+            {"resIPM", "resIPM"},
+            {"resIPMhigh", "resIPMhigh"},
+            {"resTPR", "resTPR"},
+            {"resTPI", "resTPI"},
+            {"SErpm", "100"},
+            {"SEcl", "5"},
+            {"SEtn", "1"},
+        });
+        QCOMPARE(control<QGroupBox>("RGHss")->title(), QStringLiteral("HSS"));
+        QCOMPARE(control<QGroupBox>("RGCarbide")->title(), QStringLiteral("Carbide"));
+        QCOMPARE(selected("RGHss"), -1);
+        QCOMPARE(selected("RGCarbide"), -1);
+        QCOMPARE(control<QCheckBox>("CBMetric")->text(), QStringLiteral("Metric"));
+        QVERIFY(!control<QCheckBox>("CBMetric")->isChecked());
+        auto* pages = control<QTabWidget>("PageControl1");
+        QCOMPARE(pages->currentWidget(), control("SpindleSpeeds"));
+        QCOMPARE(pages->tabText(0), QStringLiteral("SpindleSpeeds"));
+        QCOMPARE(pages->tabText(1), QStringLiteral("FeedRates"));
+        QVERIFY(qobject_cast<QTabBar*>(QApplication::focusWidget()));
+        for (const char* result :
+             {"RPMLow", "RPMHigh", "Erpm", "resIPM", "resIPMhigh", "resTPR", "resTPI"}) {
+            QVERIFY(control<QLineEdit>(result)->isReadOnly());
+        }
+    }
+
+    void startsWithInchCaptions_data() {
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("HSS aluminum") << "RGHss" << 0 << "Aluminum         300-800";
+        QTest::newRow("HSS gray cast iron") << "RGHss" << 3 << "Gray cast Iron   50-80";
+        QTest::newRow("HSS stainless") << "RGHss" << 7 << "stainless steel  30-80";
+        QTest::newRow("carbide aluminum") << "RGCarbide" << 0 << "Aluminum         1000-2000";
+        QTest::newRow("carbide stainless") << "RGCarbide" << 7 << "stainless steel  100-300";
+    }
+
+    void startsWithInchCaptions() {
+        QFETCH(QString, group);
+        QFETCH(int, index);
+        QFETCH(QString, caption);
+        open();
+        QCOMPARE(item(group.toUtf8().constData(), index)->text(), caption);
+    }
+
+    void windowHasAFixedDialogFrame() {
+        open();
+        QCOMPARE(form->minimumSize(), form->maximumSize());
+        const Qt::WindowFlags flags = form->windowFlags();
+        QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
+        QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+        QVERIFY(flags & Qt::WindowSystemMenuHint);
+        QVERIFY(flags & Qt::WindowCloseButtonHint);
+    }
+
+    // --- Spindle speeds ---------------------------------------------------
+
+    void roadOfOneEvent() {
+        open();
+        choose("RGHss", 0);
+        QCOMPARE(selected("RGHss"), 0);
+        QCOMPARE(selected("RGCarbide"), -1);
+        compareTexts({{"RPMLow", "1200"},
+                      {"RPMHigh", "3200"},
+                      {"Erpm", "3200"},
+                      {"SErpm", "1200"},
+                      {"resIPM", "6.000"},
+                      {"resTPR", "0.005"},
+                      {"resTPI", "200.000"},
+                      {"resIPMhigh", "16.000"}});
+    }
+
+    void spindleSpeeds_data() {
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<bool>("metric");
+        QTest::addColumn<QString>("diameter");
+        QTest::addColumn<QString>("low");
+        QTest::addColumn<QString>("high");
+        QTest::addColumn<QString>("spin");
+        QTest::newRow("HSS aluminum 1") << "RGHss" << 0 << false << "1"
+                                        << "1200"
+                                        << "3200"
+                                        << "1200";
+        QTest::newRow("HSS aluminum 0.5") << "RGHss" << 0 << false << "0.5"
+                                          << "2400"
+                                          << "6400"
+                                          << "2400";
+        QTest::newRow("HSS aluminum 3") << "RGHss" << 0 << false << "3"
+                                        << "400"
+                                        << "1067"
+                                        << "400";
+        QTest::newRow("carbide stainless 1") << "RGCarbide" << 7 << false << "1"
+                                             << "400"
+                                             << "1200"
+                                             << "400";
+        QTest::newRow("carbide stainless 3") << "RGCarbide" << 7 << false << "3"
+                                             << "133"
+                                             << "400"
+                                             << "133";
+        QTest::newRow("metric 25.4") << "RGHss" << 0 << true << "25.4"
+                                     << "1200"
+                                     << "3200"
+                                     << "1200";
+        QTest::newRow("metric 10") << "RGHss" << 0 << true << "10"
+                                   << "3048"
+                                   << "8128"
+                                   << "3048";
+        QTest::newRow("tiny clamps") << "RGHss" << 0 << false << "0.001"
+                                     << "1200000"
+                                     << "3200000"
+                                     << "50000";
+        QTest::newRow("zero") << "RGHss" << 0 << false << "0"
+                              << "err"
+                              << "err"
+                              << "100";
+        QTest::newRow("lone point") << "RGHss" << 0 << false << "."
+                                    << "err"
+                                    << "err"
+                                    << "100";
+        QTest::newRow("empty") << "RGCarbide" << 2 << false << ""
+                               << "err"
+                               << "err"
+                               << "100";
+    }
+
+    void spindleSpeeds() {
+        QFETCH(QString, group);
+        QFETCH(int, index);
+        QFETCH(bool, metric);
+        QFETCH(QString, diameter);
+        QFETCH(QString, low);
+        QFETCH(QString, high);
+        QFETCH(QString, spin);
+        open();
+        if (metric) {
+            QTest::mouseClick(control("CBMetric"), Qt::LeftButton);
+        }
+        retype("Edit1", diameter);
+        QCOMPARE(text("RPMLow"), QStringLiteral("Select"));
+        choose(group.toUtf8().constData(), index);
+        QCOMPARE(text("RPMLow"), low);
+        QCOMPARE(text("RPMHigh"), high);
+        QCOMPARE(text("SErpm"), spin);
+        if (low != QLatin1String("err")) {
+            QCOMPARE(text("Erpm"), high);
+        }
+    }
+
+    void typingTheDiameterRecomputesAtEachKey() {
+        open();
+        choose("RGHss", 0);
+        retype("Edit1", QString());
+        compareTexts({{"RPMLow", "err"}, {"RPMHigh", "err"}, {"SErpm", "1200"}});
+        QTest::keyClicks(control("Edit1"), QStringLiteral("0."));
+        QCOMPARE(text("RPMLow"), QStringLiteral("err"));
+        QTest::keyClick(control("Edit1"), Qt::Key_5);
+        compareTexts(
+            {{"RPMLow", "2400"}, {"RPMHigh", "6400"}, {"SErpm", "2400"}, {"resIPM", "12.000"}});
+    }
+
+    void noMaterialAsksForOne() {
+        open();
+        retype("Edit1", QStringLiteral("2"));
+        compareTexts(
+            {{"RPMLow", "Select"}, {"RPMHigh", "a material"}, {"Erpm", "Erpm"}, {"SErpm", "100"}});
+    }
+
+    void diameterKeyFilter() {
+        open();
+        retype("Edit1", QStringLiteral("a1-.b 2,+e.x"));
+        QCOMPARE(text("Edit1"), QStringLiteral("1.2."));
+        // Clipboard shortcuts are typed characters and are filtered too;
+        // Shift+Insert is not a character and pastes.
+        QApplication::clipboard()->setText(QStringLiteral("7"));
+        QTest::keyClick(control("Edit1"), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(text("Edit1"), QStringLiteral("1.2."));
+        QTest::keyClick(control("Edit1"), Qt::Key_Insert, Qt::ShiftModifier);
+        QCOMPARE(text("Edit1"), QStringLiteral("1.2.7"));
+        reporter.messages.clear(); // "1.2." and "1.2.7" are not numbers
+    }
+
+    void blanksAroundAPastedDiameterAreIgnored() {
+        open();
+        choose("RGHss", 0);
+        pasteDiameter(QStringLiteral(" \t2 "));
+        compareTexts({{"Edit1", " \t2 "}, {"RPMLow", "600"}, {"RPMHigh", "1600"}});
+    }
+
+    void badDiameterShowsAnErrorBoxAndKeepsTheFields_data() {
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("two points") << "1..2"
+                                    << "'1..2' is not a valid floating point value.";
+        QTest::newRow("letter") << "1x"
+                                << "'1x' is not a valid floating point value.";
+        QTest::newRow("lone minus") << "-"
+                                    << "'-' is not a valid floating point value.";
+        QTest::newRow("blanks stripped in message")
+            << " 1 . 2 . 3"
+            << "'1.2.3' is not a valid floating point value.";
+        QTest::newRow("too large for single") << "1e39"
+                                              << "Floating point overflow.";
+    }
+
+    void badDiameterShowsAnErrorBoxAndKeepsTheFields() {
+        QFETCH(QString, pasted);
+        QFETCH(QString, message);
+        open();
+        choose("RGHss", 0);
+        QApplication::clipboard()->setText(pasted);
+        control<QLineEdit>("Edit1")->selectAll();
+        control("Edit1")->setFocus();
+        QTest::keyClick(control("Edit1"), Qt::Key_Insert, Qt::ShiftModifier);
+        QCOMPARE(text("Edit1"), pasted);
+        QCOMPARE(reporter.takeMessages(), QStringList{message});
+        compareTexts(
+            {{"RPMLow", "1200"}, {"RPMHigh", "3200"}, {"SErpm", "1200"}, {"resIPMhigh", "16.000"}});
+    }
+
+    void materialGroupsClearEachOther() {
+        open();
+        choose("RGHss", 0);
+        choose("RGCarbide", 4);
+        QCOMPARE(selected("RGHss"), -1);
+        QCOMPARE(selected("RGCarbide"), 4);
+        compareTexts({{"RPMLow", "1200"}, {"RPMHigh", "2400"}});
+        choose("RGHss", 1);
+        QCOMPARE(selected("RGHss"), 1);
+        QCOMPARE(selected("RGCarbide"), -1);
+        compareTexts({{"RPMLow", "800"}, {"RPMHigh", "1600"}});
+    }
+
+    // --- Feed rates -------------------------------------------------------
+
+    void feedRatesFollowTheSpinEdits() {
+        open();
+        choose("RGHss", 0);
+        showPage("FeedRates");
+        control("SEtn")->setFocus();
+        for (int i = 0; i < 3; ++i) {
+            QTest::keyClick(control("SEtn"), Qt::Key_Up);
+        }
+        compareTexts({{"SEtn", "4"},
+                      {"resIPM", "24.000"},
+                      {"resTPR", "0.020"},
+                      {"resTPI", "50.000"},
+                      {"resIPMhigh", "64.000"}});
+        retype("SErpm", QStringLiteral("100"));
+        retype("SEtn", QStringLiteral("1"));
+        compareTexts({{"resIPM", "0.500"}, {"resTPR", "0.005"}, {"resTPI", "200.000"}});
+    }
+
+    void zeroSpeedShowsDivZero() {
+        open();
+        choose("RGHss", 0);
+        retype("SErpm", QStringLiteral("0"));
+        compareTexts({{"resIPM", "div zero"},
+                      {"resTPR", "div zero"},
+                      {"resTPI", "div zero"},
+                      {"resIPMhigh", "16.000"}});
+    }
+
+    void zeroChipLoadOrTeethShowDivZeroWithoutABox_data() {
+        QTest::addColumn<QString>("spin");
+        QTest::addColumn<QString>("clampedTpi");
+        QTest::newRow("teeth") << "SEtn"
+                               << "200.000";
+        QTest::newRow("chip load") << "SEcl"
+                                   << "1000.000";
+    }
+
+    void zeroChipLoadOrTeethShowDivZeroWithoutABox() {
+        QFETCH(QString, spin);
+        QFETCH(QString, clampedTpi);
+        open();
+        choose("RGHss", 0);
+        retype(spin.toUtf8().constData(), QStringLiteral("0"));
+        compareTexts({{"resIPM", "0.000"},
+                      {"resTPR", "0.000"},
+                      {"resTPI", "div zero"},
+                      {"resIPMhigh", "0.000"}});
+        // Leaving the field clamps the value back to its minimum, 1.
+        control("SErpm")->setFocus();
+        QCOMPARE(text(spin.toUtf8().constData()), QStringLiteral("1"));
+        QCOMPARE(text("resTPI"), clampedTpi);
+    }
+
+    void highFeedIsInvalidBeforeAnyMaterial() {
+        open();
+        QTest::mouseClick(
+            control<QTabWidget>("PageControl1")->findChild<QTabBar*>(), Qt::LeftButton, {},
+            control<QTabWidget>("PageControl1")->findChild<QTabBar*>()->tabRect(1).center());
+        QCOMPARE(text("resIPM"), QStringLiteral("resIPM")); // the tab strip kept the focus
+        QTest::mouseClick(control("SEcl"), Qt::LeftButton, {}, QPoint(8, 8));
+        compareTexts({{"resIPM", "0.500"},
+                      {"resTPR", "0.005"},
+                      {"resTPI", "200.000"},
+                      {"resIPMhigh", "invalid"}});
+    }
+
+    void switchingPagesFromAFieldEntersThePage() {
+        open();
+        control("Edit1")->setFocus();
+        QTest::keyClick(control("Edit1"), Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(control<QTabWidget>("PageControl1")->currentWidget(), control("FeedRates"));
+        QVERIFY(control("SErpm")->isAncestorOf(QApplication::focusWidget()) ||
+                QApplication::focusWidget() == control("SErpm"));
+        compareTexts({{"resIPM", "0.500"}, {"resIPMhigh", "invalid"}});
+    }
+
+    void switchingPagesFromTheTabStripDoesNotEnterThePage() {
+        open();
+        auto* tabs = control<QTabWidget>("PageControl1")->findChild<QTabBar*>();
+        QCOMPARE(QApplication::focusWidget(), tabs);
+        QTest::keyClick(tabs, Qt::Key_Right);
+        QCOMPARE(control<QTabWidget>("PageControl1")->currentWidget(), control("FeedRates"));
+        QCOMPARE(QApplication::focusWidget(), tabs);
+        QCOMPARE(text("resIPM"), QStringLiteral("resIPM"));
+        QTest::keyClick(tabs, Qt::Key_Tab);
+        QCOMPARE(text("resIPM"), QStringLiteral("0.500"));
+    }
+
+    void reactivatingTheWindowDoesNotEnterThePage() {
+        open();
+        showPage("FeedRates");
+        control("SEcl")->setFocus();
+        QCOMPARE(text("resIPM"), QStringLiteral("0.500"));
+        // Another window (an error box, another program) takes the focus and
+        // gives it back: the focus never moved inside this window.
+        control<QLineEdit>("resIPM")->setText(QStringLiteral("marker"));
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        QCOMPARE(text("resIPM"), QStringLiteral("marker"));
+    }
+
+    // --- Unit switch ------------------------------------------------------
+
+    void metricSwitchBothWays() {
+        open();
+        choose("RGHss", 0);
+        QTest::mouseClick(control("CBMetric"), Qt::LeftButton);
+        compareTexts({
+            {"Label2", "Where \"dia\" is the diameter of the mill cutter or the work piece in the "
+                       "lathe, in MM"},
+            {"Label3", "Diameter (MM)"},
+            {"Label9", "CL chip load per tooth of cutter(5-8 hundredths/mm)"},
+            {"Label11", "mm/M: Feed rate in MM per min"},
+            {"Label12", "mmPR: MM per rev "},
+            {"Label13", "TPI: equiv Turns per inch"},
+            {"Edit1", "25.4"},
+            {"SEcl", "13"},
+            {"RPMLow", "1200"},
+            {"RPMHigh", "3200"},
+            {"resIPM", "156.000"},
+            {"resTPR", "0.130"},
+            {"resTPI", "195.385"},
+            {"resIPMhigh", "416.000"},
+        });
+        QCOMPARE(selected("RGHss"), 0);
+        QCOMPARE(item("RGHss", 0)->text(), QStringLiteral("Aluminum         7620-20320"));
+        QCOMPARE(item("RGHss", 2)->text(), QStringLiteral("Bronze           1651-3302"));
+        QCOMPARE(item("RGCarbide", 0)->text(), QStringLiteral("Aluminum         25400-50800"));
+        QCOMPARE(item("RGCarbide", 7)->text(), QStringLiteral("stainless steel  2540-7620"));
+
+        QTest::mouseClick(control("CBMetric"), Qt::LeftButton);
+        compareTexts({
+            {"Label2", "Where \"dia\" is the diameter of the mill cutter or the work piece in the "
+                       "lathe, in inches"},
+            {"Label3", "Diameter (inches)"},
+            {"Label9", "CL chip load per tooth of cutter(2, 3 thou's)"},
+            {"Label11", "IPM: Feed rate in Inches per min"},
+            {"Label12", "TPR: thou per rev = IPM/RPM"},
+            {"Edit1", "1"},
+            {"SEcl", "5"},
+            {"RPMLow", "1200"},
+            {"resIPM", "6.000"},
+            {"resIPMhigh", "16.000"},
+        });
+        QCOMPARE(item("RGHss", 0)->text(), QStringLiteral("Aluminum         300-800"));
+        QCOMPARE(selected("RGHss"), 0);
+    }
+
+    void metricSwitchByKeyboard() {
+        open();
+        control("CBMetric")->setFocus();
+        QTest::keyClick(control("CBMetric"), Qt::Key_Space);
+        QVERIFY(control<QCheckBox>("CBMetric")->isChecked());
+        QCOMPARE(text("Edit1"), QStringLiteral("25.4"));
+    }
+
+    void chipLoadConversion_data() {
+        QTest::addColumn<bool>("toMetric");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        const struct {
+            bool toMetric;
+            const char* before;
+            const char* after;
+        } rows[] = {{true, "1", "3"},      {true, "2", "5"},     {true, "3", "8"},
+                    {true, "10", "25"},    {true, "25", "64"},   {true, "75", "190"},
+                    {true, "125", "318"},  {true, "254", "645"}, {true, "1000", "1000"},
+                    {false, "1", "1"},     {false, "5", "2"},    {false, "13", "5"},
+                    {false, "25", "10"},   {false, "76", "30"},  {false, "254", "100"},
+                    {false, "1000", "394"}};
+        for (const auto& row : rows) {
+            QTest::addRow("%s %s", row.toMetric ? "to metric" : "to inch", row.before)
+                << row.toMetric << row.before << row.after;
+        }
+    }
+
+    void chipLoadConversion() {
+        QFETCH(bool, toMetric);
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        open();
+        if (!toMetric) {
+            QTest::mouseClick(control("CBMetric"), Qt::LeftButton);
+        }
+        retype("SEcl", before);
+        QTest::mouseClick(control("CBMetric"), Qt::LeftButton);
+        QCOMPARE(text("SEcl"), after);
+    }
+
+    void diameterConversion_data() {
+        QTest::addColumn<bool>("toMetric");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("half inch") << true << "0.5"
+                                   << "12.7";
+        QTest::newRow("3.175 mm") << false << "3.175"
+                                  << "0.125";
+        QTest::newRow("one mm") << false << "1"
+                                << "0.0393700787401575";
+        QTest::newRow("empty") << true << ""
+                               << "0";
+        QTest::newRow("two points") << true << "1..2"
+                                    << "0";
+    }
+
+    void diameterConversion() {
+        QFETCH(bool, toMetric);
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        open();
+        if (!toMetric) {
+            QTest::mouseClick(control("CBMetric"), Qt::LeftButton);
+        }
+        choose("RGHss", 0);
+        retype("Edit1", before);
+        reporter.messages.clear(); // "1..2" is refused as it is typed
+        QTest::mouseClick(control("CBMetric"), Qt::LeftButton);
+        QCOMPARE(text("Edit1"), after);
+        QCOMPARE(reporter.takeMessages(), QStringList());
+        if (after == QLatin1String("0")) {
+            compareTexts({{"RPMLow", "err"}, {"RPMHigh", "err"}});
+        }
+    }
+
+    // --- Mended faults ----------------------------------------------------
+
+    void carbideChoiceHandsOnTheCurrentHighSpeed() {
+        open();
+        choose("RGCarbide", 7);
+        compareTexts({{"Erpm", "1200"}, {"resIPMhigh", "6.000"}});
+    }
+
+    void sameLowSpeedStillUpdatesTheHighFeed() {
+        open();
+        choose("RGHss", 0);
+        QCOMPARE(text("resIPMhigh"), QStringLiteral("16.000"));
+        choose("RGCarbide", 4);
+        compareTexts({{"SErpm", "1200"}, {"Erpm", "2400"}, {"resIPMhigh", "12.000"}});
+    }
+
+    void hugeLowSpeedReachesTheSpinEditAsItsMaximum() {
+        open();
+        choose("RGHss", 0);
+        pasteDiameter(QStringLiteral("0.0000001"));
+        compareTexts({{"RPMLow", "11999999860"}, {"SErpm", "50000"}});
+        pasteDiameter(QStringLiteral("1e-40"));
+        QVERIFY(text("RPMLow").contains(QLatin1Char('E')));
+        QCOMPARE(text("SErpm"), QStringLiteral("50000"));
+    }
+
+    // --- Comma as decimal separator ---------------------------------------
+
+    void commaLocale() {
+        separator = QStringLiteral(",");
+        open();
+        choose("RGHss", 0);
+        compareTexts({{"resIPM", "6,000"},
+                      {"resTPR", "0,005"},
+                      {"resTPI", "200,000"},
+                      {"resIPMhigh", "16,000"}});
+        retype("Edit1", QStringLiteral("0,5"));
+        compareTexts({{"Edit1", "0,5"}, {"RPMLow", "2400"}, {"RPMHigh", "6400"}});
+        retype("Edit1", QStringLiteral("0.5"));
+        QCOMPARE(text("Edit1"), QStringLiteral("05"));
+        QTest::mouseClick(control("CBMetric"), Qt::LeftButton);
+        QCOMPARE(text("Edit1"), QStringLiteral("127")); // 5 inches
+        retype("Edit1", QStringLiteral("3,175"));
+        QTest::mouseClick(control("CBMetric"), Qt::LeftButton);
+        QCOMPARE(text("Edit1"), QStringLiteral("0,125"));
+    }
+
+    void localeChangeIsReadAgain() {
+        open();
+        retype("Edit1", QStringLiteral("0,5"));
+        QCOMPARE(text("Edit1"), QStringLiteral("05"));
+        separator = QStringLiteral(",");
+        QEvent change(QEvent::LocaleChange);
+        QApplication::sendEvent(form.get(), &change);
+        retype("Edit1", QStringLiteral("0,5"));
+        QCOMPARE(text("Edit1"), QStringLiteral("0,5"));
+    }
+};
+
+QTEST_MAIN(TestForm1)
+#include "tst_form1.moc"

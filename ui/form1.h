@@ -1,0 +1,111 @@
+#pragma once
+
+// Velmorin's one window.
+//  - calc/ holds the number rules and machining calculations; nothing there knows Qt.
+//  - ui/ holds the controls (Edit, SpinEdit, RadioGroup, ...) that give handlers their events.
+//  - TForm1 owns the controls and the handlers; every result is recomputed from the controls.
+//  - A control's write runs its change handler before returning, so handlers chain through writes.
+//  - Errors leaving a handler are caught by EventDispatch and shown through an ErrorReporter.
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QWidget>
+#include <functional>
+
+#include "calc/numbers.h"
+#include "ui/dispatch.h"
+
+namespace ui {
+
+class Edit;
+class ErrorReporter;
+class Label;
+class PageControl;
+class RadioGroup;
+class SpinEdit;
+class StatusBar;
+class TabSheet;
+
+// Reads the decimal separator of the user's locale.
+using DecimalSeparatorSource = std::function<QString()>;
+QString systemDecimalSeparator();
+
+class TForm1 : public QWidget {
+    Q_OBJECT
+public:
+    static const QString kTitle;
+    static const QString kCreditNotice;
+
+    explicit TForm1(ErrorReporter& reporter,
+                    DecimalSeparatorSource decimalSeparator = systemDecimalSeparator,
+                    QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // The controls, owned by the window for its whole life.
+    PageControl* PageControl1;
+    StatusBar* StatusBar1;
+    TabSheet* SpindleSpeeds;
+    TabSheet* FeedRates;
+    Label* Label1;
+    Label* Label2;
+    RadioGroup* RGHss;
+    RadioGroup* RGCarbide;
+    Label* Label3;
+    Label* Label4;
+    Label* Label5;
+    Label* Label6;
+    Edit* RPMLow;
+    Edit* RPMHigh;
+    Edit* Edit1;
+    Label* Label7;
+    Label* Label8;
+    Label* Label9;
+    Label* Label10;
+    Label* Label11;
+    Label* Label12;
+    SpinEdit* SErpm;
+    SpinEdit* SEcl;
+    SpinEdit* SEtn;
+    Edit* resIPM;
+    Edit* resTPR;
+    Label* Label13;
+    Edit* resTPI;
+    Edit* Erpm;
+    Edit* resIPMhigh;
+    Label* Label14;
+    Label* Label15;
+    Label* Label16;
+    Label* Label17;
+    Label* Label18;
+    Label* Label19;
+    QCheckBox* CBMetric;
+
+    // Event handlers.
+    void RGHssClick();
+    void RGCarbideClick();
+    void MaskEdit1Change();
+    void Edit1KeyPress(QChar& key);
+    void SErpmChange();
+    void StatusBar1Click();
+    void CBMetricClick();
+    void RadioDisplay();
+    void FormCreate();
+
+    const calc::NumberFormat& numberFormat() const { return m_format; }
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void createControls();
+    void wireEvents();
+    void readLocale();
+    bool metric() const;
+    void showSpeeds(float lowSpeed, float highSpeed, float diameter);
+
+    EventDispatch m_dispatch;
+    DecimalSeparatorSource m_decimalSeparator;
+    calc::NumberFormat m_format;
+};
+
+} // namespace ui

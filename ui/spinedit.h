@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QAbstractSpinBox>
+#include <QStyle>
+#include <QTimer>
+#include <cstdint>
+
+#include "ui/dispatch.h"
+
+namespace ui {
+
+// An integer edit with up and down buttons whose text is what the user typed,
+// out-of-range values included:
+//  - value() reads the text with the integer conversion and reads text that
+//    does not convert as the minimum; it never clamps.
+//  - setValue() clamps to the range and writes decimal text; onChange runs
+//    (directly, so an error travels back to the writer) only when the text
+//    changes.
+//  - The buttons and the Up/Down keys read value(), add or subtract the
+//    increment and write the result. A button steps when it is released with
+//    the pointer on it; held, it also steps 400 ms after the press and then
+//    every 100 ms while the pointer stays on it.
+//  - Typing admits "+", "-", digits, the decimal separator and control
+//    characters other than Enter; anything else is refused with a beep.
+//  - When the focus leaves with the value out of range, the clamped value is
+//    written back.
+class SpinEdit : public QAbstractSpinBox {
+    Q_OBJECT
+public:
+    struct Range {
+        std::int32_t minimum;
+        std::int32_t maximum;
+        std::int32_t increment;
+    };
+
+    SpinEdit(Range range, QWidget* parent = nullptr);
+
+    std::int32_t value() const;
+    void setValue(std::int64_t value);
+    Range range() const { return m_range; }
+
+    void setDecimalSeparator(const QString& separator) { m_decimalSeparator = separator; }
+
+    Event onChange;
+
+    static constexpr int kRepeatDelayMs = 400;
+    static constexpr int kRepeatIntervalMs = 100;
+
+protected:
+    QValidator::State validate(QString& input, int& pos) const override;
+    void fixup(QString& input) const override;
+    void stepBy(int steps) override;
+    StepEnabled stepEnabled() const override;
+    void initStyleOption(QStyleOptionSpinBox* option) const override;
+
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    std::int32_t clamp(std::int64_t value) const;
+    bool isTypeable(QChar c) const;
+    QStyle::SubControl buttonAt(const QPoint& pos) const;
+    bool pointerOnPressedButton() const;
+    void stepPressedButton();
+    void releaseButton();
+
+    Range m_range;
+    QString m_decimalSeparator = QStringLiteral(".");
+    bool m_writing = false;
+    QStyle::SubControl m_pressedButton = QStyle::SC_None;
+    QPoint m_pointer;
+    QTimer m_repeat;
+};
+
+} // namespace ui
