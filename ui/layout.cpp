@@ -68,7 +68,6 @@ constexpr std::array kFeedsPage{
 constexpr int kClientWidth = 654;
 constexpr int kClientHeight = 303;
 constexpr int kStatusHeight = 19;
-constexpr qreal kClassicLineHeight = 13;
 
 // "MS Sans Serif" and "Courier New" are asked for first; on Linux the
 // metric-compatible Liberation fonts, then DejaVu, stand in for them.
@@ -121,7 +120,7 @@ void widenFor(Scale& scale, const std::array<Placement, N>& page, const QWidget&
         }
         const QFontMetricsF metrics(label->font());
         scale.x = std::max(scale.x, metrics.horizontalAdvance(label->text()) / p.width);
-        scale.y = std::max(scale.y, metrics.height() / kClassicLineHeight);
+        scale.y = std::max(scale.y, metrics.height() / p.height);
     }
 }
 

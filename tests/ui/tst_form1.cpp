@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDir>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -105,6 +107,17 @@ class TestForm1 : public QObject {
         QApplication::clipboard()->setText(pasted);
         retype("Edit1", QString());
         QTest::keyClick(control("Edit1"), Qt::Key_Insert, Qt::ShiftModifier);
+    }
+
+    // Keeps a picture of the window for a person to look at, when asked to.
+    void saveScreenshot(const QString& name) const {
+        const QString dir = qEnvironmentVariable("VELMORIN_SCREENSHOT_DIR");
+        if (dir.isEmpty()) {
+            return;
+        }
+        QDir().mkpath(dir);
+        const QString scale = qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1"));
+        QVERIFY(form->grab().save(QStringLiteral("%1/%2-x%3.png").arg(dir, name, scale)));
     }
 
     void compareTexts(std::initializer_list<Expected> expected) {
@@ -211,6 +224,61 @@ private slots:
         QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
         QVERIFY(flags & Qt::WindowSystemMenuHint);
         QVERIFY(flags & Qt::WindowCloseButtonHint);
+    }
+
+    // Every text is readable in both unit modes: no control overlaps another
+    // on its page, lies outside it, or is too narrow for its text.
+    void layoutKeepsEveryTextVisible() {
+        open();
+        for (bool metric : {false, true}) {
+            if (metric) {
+                QTest::mouseClick(control("CBMetric"), Qt::LeftButton);
+            }
+            for (const char* pageName : {"SpindleSpeeds", "FeedRates"}) {
+                showPage(pageName);
+                QWidget* page = control(pageName);
+                const QList<QWidget*> children =
+                    page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+                for (QWidget* a : children) {
+                    const QString where = QStringLiteral("%1 (%2)").arg(a->objectName(),
+                                                                        metric ? "metric" : "inch");
+                    QVERIFY2(page->rect().contains(a->geometry()), qPrintable(where));
+                    for (QWidget* b : children) {
+                        QVERIFY2(a == b || !a->geometry().intersects(b->geometry()),
+                                 qPrintable(where + QStringLiteral(" overlaps ") + b->objectName()));
+                    }
+                    if (auto* label = qobject_cast<QLabel*>(a)) {
+                        QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->width(),
+                                 qPrintable(where));
+                    }
+                    for (auto* item : a->findChildren<QRadioButton*>()) {
+                        QVERIFY2(item->sizeHint().width() <= item->width(), qPrintable(item->text()));
+                        QVERIFY2(a->rect().contains(item->geometry()), qPrintable(item->text()));
+                    }
+                }
+                saveScreenshot(QStringLiteral("%1-%2").arg(pageName, metric ? "metric" : "inch"));
+            }
+        }
+    }
+
+    void materialCaptionsUseAFixedPitchFont() {
+        open();
+        for (const char* group : {"RGHss", "RGCarbide"}) {
+            const QFontInfo info(item(group, 0)->font());
+            QVERIFY2(info.fixedPitch(), qPrintable(info.family()));
+        }
+    }
+
+    // --- Status line ------------------------------------------------------
+
+    void statusLineClicksAppendTheVersion() {
+        open();
+        auto* bar = control<QStatusBar>("StatusBar1");
+        const QString credit = QStringLiteral("      Velmorin - by the Velmorin developers.");
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->rect().center());
+        QCOMPARE(bar->currentMessage(), credit + QStringLiteral("V1.0.0.4"));
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->rect().center());
+        QCOMPARE(bar->currentMessage(), credit + QStringLiteral("V1.0.0.4V1.0.0.4"));
     }
 
     // --- Spindle speeds ---------------------------------------------------
