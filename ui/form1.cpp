@@ -6,6 +6,7 @@
 
 #include "calc/machining.h"
 #include "calc/materials.h"
+#include "ui/accessibility.h"
 #include "ui/edit.h"
 #include "ui/errorreporter.h"
 #include "ui/label.h"
@@ -146,6 +147,7 @@ TForm1::TForm1(ErrorReporter& reporter, DecimalSeparatorSource decimalSeparator,
     // building the window runs no handler.
     createControls();
     layOutForm(*this);
+    describeControls(*this);
     wireEvents();
     m_dispatch.run([this] { FormCreate(); });
     // At start the keyboard focus is on the page tabs.

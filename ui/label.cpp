@@ -10,6 +10,7 @@ Label::Label(const QString& text, QWidget* parent)
 void Label::setCaption(const QString& text) {
     setText(text);
     adjustSize();
+    emit captionChanged(text);
 }
 
 } // namespace ui

@@ -12,6 +12,9 @@ public:
     explicit Label(const QString& text, QWidget* parent = nullptr);
 
     void setCaption(const QString& text);
+
+signals:
+    void captionChanged(const QString& text);
 };
 
 } // namespace ui

@@ -2,6 +2,7 @@
 // controls, found by their object names, and the results they show.
 
 #include <QAbstractSpinBox>
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -240,19 +241,22 @@ private slots:
                 const QList<QWidget*> children =
                     page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
                 for (QWidget* a : children) {
-                    const QString where = QStringLiteral("%1 (%2)").arg(a->objectName(),
-                                                                        metric ? "metric" : "inch");
+                    const QString where =
+                        QStringLiteral("%1 (%2)").arg(a->objectName(), metric ? "metric" : "inch");
                     QVERIFY2(page->rect().contains(a->geometry()), qPrintable(where));
                     for (QWidget* b : children) {
-                        QVERIFY2(a == b || !a->geometry().intersects(b->geometry()),
-                                 qPrintable(where + QStringLiteral(" overlaps ") + b->objectName()));
+                        QVERIFY2(
+                            a == b || !a->geometry().intersects(b->geometry()),
+                            qPrintable(where + QStringLiteral(" overlaps ") + b->objectName()));
                     }
                     if (auto* label = qobject_cast<QLabel*>(a)) {
-                        QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->width(),
+                        QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <=
+                                     label->width(),
                                  qPrintable(where));
                     }
                     for (auto* item : a->findChildren<QRadioButton*>()) {
-                        QVERIFY2(item->sizeHint().width() <= item->width(), qPrintable(item->text()));
+                        QVERIFY2(item->sizeHint().width() <= item->width(),
+                                 qPrintable(item->text()));
                         QVERIFY2(a->rect().contains(item->geometry()), qPrintable(item->text()));
                     }
                 }
@@ -267,6 +271,110 @@ private slots:
             const QFontInfo info(item(group, 0)->font());
             QVERIFY2(info.fixedPitch(), qPrintable(info.family()));
         }
+    }
+
+    // --- Keyboard and screen reader ----------------------------------------
+
+    void fieldsAreNamedAfterTheirLabels_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("inch");
+        QTest::addColumn<QString>("metric");
+        const char* chipLoad = "CL chip load per tooth of cutter";
+        QTest::newRow("Edit1") << "Edit1"
+                               << "Diameter (inches)"
+                               << "Diameter (MM)";
+        QTest::newRow("RPMLow") << "RPMLow"
+                                << "Low RPM"
+                                << "Low RPM";
+        QTest::newRow("RPMHigh") << "RPMHigh"
+                                 << "High RPM"
+                                 << "High RPM";
+        QTest::newRow("SErpm") << "SErpm"
+                               << "RPM: revolutions per min (Low)"
+                               << "RPM: revolutions per min (Low)";
+        QTest::newRow("Erpm") << "Erpm"
+                              << "RPM: revolutions per min (High)"
+                              << "RPM: revolutions per min (High)";
+        QTest::newRow("SEcl") << "SEcl" << QString::fromUtf8(chipLoad) + "(2, 3 thou's)"
+                              << QString::fromUtf8(chipLoad) + "(5-8 hundredths/mm)";
+        QTest::newRow("SEtn") << "SEtn"
+                              << "TN: number of teeth on cutter(for lathe it is 1)"
+                              << "TN: number of teeth on cutter(for lathe it is 1)";
+        QTest::newRow("resIPM") << "resIPM"
+                                << "IPM: Feed rate in Inches per min (Low)"
+                                << "mm/M: Feed rate in MM per min (Low)";
+        QTest::newRow("resIPMhigh") << "resIPMhigh"
+                                    << "IPM: Feed rate in Inches per min (High)"
+                                    << "mm/M: Feed rate in MM per min (High)";
+        QTest::newRow("resTPR") << "resTPR"
+                                << "TPR: thou per rev = IPM/RPM"
+                                << "mmPR: MM per rev ";
+        QTest::newRow("resTPI") << "resTPI"
+                                << "TPI: equiv Turns per inch"
+                                << "TPI: equiv Turns per inch";
+        QTest::newRow("RGHss") << "RGHss"
+                               << "HSS"
+                               << "HSS";
+        QTest::newRow("CBMetric") << "CBMetric"
+                                  << "Metric"
+                                  << "Metric";
+    }
+
+    void fieldsAreNamedAfterTheirLabels() {
+        QFETCH(QString, field);
+        QFETCH(QString, inch);
+        QFETCH(QString, metric);
+        open();
+        const auto accessibleName = [&] {
+            QAccessibleInterface* iface =
+                QAccessible::queryAccessibleInterface(control(field.toUtf8().constData()));
+            return iface ? iface->text(QAccessible::Name) : QString();
+        };
+        QCOMPARE(accessibleName(), inch);
+        QTest::mouseClick(control("CBMetric"), Qt::LeftButton);
+        QCOMPARE(accessibleName(), metric);
+    }
+
+    void tabOrderFollowsTheLayout() {
+        open();
+        const auto tabThrough = [](std::initializer_list<const char*> names, QWidget* from) {
+            for (const char* name : names) {
+                QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : from,
+                                Qt::Key_Tab);
+                QWidget* focus = QApplication::focusWidget();
+                QWidget* expected = from->window()->findChild<QWidget*>(QString::fromUtf8(name));
+                QVERIFY2(focus == expected || expected->isAncestorOf(focus),
+                         qPrintable(QStringLiteral("expected %1, focus on %2")
+                                        .arg(QString::fromUtf8(name),
+                                             focus ? focus->objectName() : "nothing")));
+            }
+        };
+        tabThrough({"RGHss", "RGCarbide", "Edit1", "RPMLow", "RPMHigh", "CBMetric"}, form.get());
+        showPage("FeedRates");
+        control("SErpm")->setFocus();
+        tabThrough({"SEcl", "SEtn", "resIPM", "resTPR", "resTPI", "Erpm", "resIPMhigh"},
+                   form.get());
+    }
+
+    void materialsAreChosenWithTheArrowKeys() {
+        open();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(control("RGHss")->isAncestorOf(QApplication::focusWidget()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QCOMPARE(selected("RGHss"), 0);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QCOMPARE(selected("RGHss"), 1);
+        compareTexts({{"RPMLow", "800"}, {"RPMHigh", "1600"}});
+    }
+
+    void resultsCanBeSelectedAndCopied() {
+        open();
+        choose("RGHss", 0);
+        QTest::mouseClick(control("RPMHigh"), Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), control("RPMHigh"));
+        QTest::keyClick(control("RPMHigh"), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(control("RPMHigh"), Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("3200"));
     }
 
     // --- Status line ------------------------------------------------------
