@@ -797,6 +797,17 @@ private slots:
         }
     }
 
+    void speedErrorDuringTheSwitchIsReportedAndTheSwitchGoesOn() {
+        open();
+        choose("RGHss", 0);
+        pasteDiameter(QStringLiteral("1e38"));
+        QTest::mouseClick(control("CBMetric"), Qt::LeftButton);
+        QCOMPARE(text("Edit1"), QStringLiteral("2.54E39"));
+        QCOMPARE(reporter.takeMessages(), QStringList{"Floating point overflow."});
+        QCOMPARE(item("RGHss", 0)->text(), QStringLiteral("Aluminum         7620-20320"));
+        QCOMPARE(text("SEcl"), QStringLiteral("13"));
+    }
+
     // --- Mended faults ----------------------------------------------------
 
     void carbideChoiceHandsOnTheCurrentHighSpeed() {
