@@ -9,6 +9,8 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     // The title names the program to the desktop and captions every error box.
     QApplication::setApplicationName(ui::TForm1::kTitle);
+    // Lets the desktop match the window to its menu entry and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.velmorin.Velmorin"));
 
     ui::MessageBoxReporter reporter(ui::TForm1::kTitle);
     ui::TForm1 form(reporter);

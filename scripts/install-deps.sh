@@ -10,6 +10,11 @@ packages=(
   fonts-liberation                             # metric-compatible stand-ins for the window's fonts
   xvfb xauth                                   # screenshots and checks on a real X server
   binutils                                     # readelf, to look at the embedded version resource
+  desktop-file-utils appstream                 # validators for the desktop entry and the metainfo
+  librsvg2-bin                                 # renders the PNG icons from the SVG at build time
+  dpkg-dev file                                # cpack's dpkg-shlibdeps; the package check's icon sizes
+  at-spi2-core python3-pyatspi dbus-daemon     # AT-SPI check: accessibility bus, client, dbus-run-session
+  mmdebstrap                                   # package-check.sh --fresh-root
 )
 
 missing=()

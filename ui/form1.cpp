@@ -213,7 +213,9 @@ void TForm1::wireEvents() {
     RGCarbide->onClick.connect(m_dispatch, [this] { RGCarbideClick(); });
     Edit1->onChange.connect(m_dispatch, [this] { MaskEdit1Change(); });
     Edit1->onKeyPress = [this](QChar& key) { Edit1KeyPress(key); };
-    connect(CBMetric, &QCheckBox::clicked, this,
+    // toggled, not clicked: an assistive tool toggles the box without a click,
+    // and the program itself never sets it.
+    connect(CBMetric, &QCheckBox::toggled, this,
             [this] { m_dispatch.run([this] { CBMetricClick(); }); });
     for (SpinEdit* spin : {SErpm, SEcl, SEtn}) {
         spin->onChange.connect(m_dispatch, [this] { SErpmChange(); });

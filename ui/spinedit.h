@@ -26,6 +26,11 @@ namespace ui {
 //    written back.
 class SpinEdit : public QAbstractSpinBox {
     Q_OBJECT
+    // Qt's accessibility bridge reads a spin box's value and range from these
+    // properties, which screen readers announce.
+    Q_PROPERTY(int value READ value)
+    Q_PROPERTY(int minimum READ minimum)
+    Q_PROPERTY(int maximum READ maximum)
 public:
     struct Range {
         std::int32_t minimum;
@@ -38,6 +43,8 @@ public:
     std::int32_t value() const;
     void setValue(std::int64_t value);
     Range range() const { return m_range; }
+    int minimum() const { return m_range.minimum; }
+    int maximum() const { return m_range.maximum; }
 
     void setDecimalSeparator(const QString& separator) { m_decimalSeparator = separator; }
 

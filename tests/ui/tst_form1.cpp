@@ -335,6 +335,24 @@ private slots:
         QCOMPARE(accessibleName(), metric);
     }
 
+    void metricSwitchByAssistiveTool() {
+        open();
+        QAccessibleInterface* box = QAccessible::queryAccessibleInterface(control("CBMetric"));
+        QVERIFY(box && box->actionInterface());
+        box->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        QCOMPARE(text("Label3"), QStringLiteral("Diameter (MM)"));
+        QCOMPARE(text("Edit1"), QStringLiteral("25.4"));
+    }
+
+    void spinEditsTellTheirValueAndRange() {
+        open();
+        QAccessibleInterface* spin = QAccessible::queryAccessibleInterface(control("SErpm"));
+        QVERIFY(spin && spin->valueInterface());
+        QCOMPARE(spin->valueInterface()->currentValue().toInt(), 100);
+        QCOMPARE(spin->valueInterface()->minimumValue().toInt(), 1);
+        QCOMPARE(spin->valueInterface()->maximumValue().toInt(), 50000);
+    }
+
     void tabOrderFollowsTheLayout() {
         open();
         const auto tabThrough = [](std::initializer_list<const char*> names, QWidget* from) {

@@ -1,0 +1,38 @@
+# A Debian package of what cmake/Install.cmake installs: `cpack` in the build
+# folder writes velmorin_<version>-<release>_<arch>.deb.
+#
+# Include this from the top-level CMakeLists.txt after cmake/Install.cmake.
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME velmorin)
+set(CPACK_PACKAGE_VENDOR "The Velmorin developers")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+    "Spindle speeds and feed rates for the milling machine and the lathe")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_PACKAGE_CHECKSUM SHA256)
+# The debug information stays in the build; the version resource lives in a
+# section strip keeps.
+set(CPACK_STRIP_FILES ON)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "The Velmorin developers <velmorin@example.org>")
+set(CPACK_DEBIAN_PACKAGE_SECTION science)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# The summary is the package's one-line synopsis, this its long description.
+set(CPACK_PACKAGE_DESCRIPTION
+    "Velmorin is a desktop calculator for the machine shop. Pick a work material
+under a high-speed-steel or carbide tool, enter a cutter or work-piece
+diameter, and read the low and high spindle speed; a second page turns
+spindle speed, chip load and tooth count into feeds. One check box switches
+the whole window between inch and metric units.")
+
+# dpkg-shlibdeps reads the libraries the executable links and writes the
+# Depends line from them. It cannot see Qt's platform plugins, which Qt opens
+# at run time: without one (xcb, wayland, offscreen) the program cannot start,
+# and the Qt libraries only recommend the package that holds them.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-qpa-plugins)
+
+include(CPack)

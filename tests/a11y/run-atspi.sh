@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# Runs atspi_check.py against a built Velmorin the way a screen reader meets
+# it: a real X server (Xvfb, on a display it picks itself), a private D-Bus
+# session with the accessibility bus of at-spi2-core, and the program on the
+# xcb platform with Qt's accessibility bridge switched on.
+#
+#   tests/a11y/run-atspi.sh PATH/TO/velmorin
+#
+# Exits 77 (a skip for CTest) when a tool it needs is missing: Debian's xvfb,
+# dbus (dbus-run-session), at-spi2-core and python3-pyatspi.
+set -euo pipefail
+
+[ $# -eq 1 ] || {
+    echo "usage: $0 PATH/TO/velmorin" >&2
+    exit 2
+}
+program=$(realpath "$1")
+here=$(cd "$(dirname "$0")" && pwd)
+# Debian's interpreter, where python3-pyatspi lives, whatever python3 comes
+# first on the PATH.
+python=/usr/bin/python3
+
+skip() {
+    echo "AT-SPI check skipped: $*" >&2
+    exit 77
+}
+command -v Xvfb >/dev/null || skip "no Xvfb (Debian: xvfb)"
+command -v dbus-run-session >/dev/null || skip "no dbus-run-session (Debian: dbus)"
+launcher=""
+for candidate in /usr/libexec/at-spi-bus-launcher /usr/lib/at-spi2-core/at-spi-bus-launcher; do
+    [ -x "$candidate" ] && launcher=$candidate && break
+done
+[ -n "$launcher" ] || skip "no at-spi-bus-launcher (Debian: at-spi2-core)"
+if [ ! -x "$python" ] || ! "$python" -c "import pyatspi" 2>/dev/null; then
+    skip "no pyatspi for $python (Debian: python3-pyatspi)"
+fi
+[ -x "$program" ] || {
+    echo "run-atspi: $program is not an executable" >&2
+    exit 2
+}
+
+work=$(mktemp -d)
+xvfb=""
+cleanup() {
+    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Xvfb chooses a free display and writes its number once it accepts clients.
+# Without -noreset it resets whenever its last client leaves (the
+# accessibility bus launcher connects only to set a property on the root
+# window), and a program connecting during the reset is refused now and then:
+# "could not connect to display".
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" \
+    2>"$work/xvfb.log" &
+xvfb=$!
+for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    kill -0 "$xvfb" 2>/dev/null || {
+        cat "$work/xvfb.log" >&2
+        echo "run-atspi: Xvfb did not start" >&2
+        exit 1
+    }
+    sleep 0.1
+done
+[ -s "$work/display" ] || {
+    echo "run-atspi: Xvfb chose no display within 10 s" >&2
+    exit 1
+}
+DISPLAY=":$(head -n 1 "$work/display")"
+export DISPLAY
+echo "X display $DISPLAY"
+
+# A runtime folder of this run's own keeps Qt and D-Bus away from the user's.
+mkdir -m 700 "$work/runtime"
+export XDG_RUNTIME_DIR="$work/runtime"
+unset DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS
+
+# The launcher starts the accessibility bus and its registry at once rather
+# than on the first request; the session, and everything in it, ends with
+# the check. timeout bounds the whole run should a bus call hang.
+# shellcheck disable=SC2016 # the inner script reads its own arguments.
+timeout --kill-after=10 120 dbus-run-session -- bash -c '
+    "$1" --launch-immediately &
+    launcher=$!
+    status=0
+    "$2" "$3" "$4" || status=$?
+    kill "$launcher" && wait "$launcher"
+    exit "$status"
+' run-atspi "$launcher" "$python" "$here/atspi_check.py" "$program"
