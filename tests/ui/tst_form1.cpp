@@ -231,6 +231,7 @@ private slots:
     // on its page, lies outside it, or is too narrow for its text.
     void layoutKeepsEveryTextVisible() {
         open();
+        choose("RGHss", 0); // the fields show numbers, not their names
         for (bool metric : {false, true}) {
             if (metric) {
                 QTest::mouseClick(control("CBMetric"), Qt::LeftButton);
@@ -253,6 +254,17 @@ private slots:
                         QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <=
                                      label->width(),
                                  qPrintable(where));
+                    }
+                    // A line edit draws its text inside its frame and margins.
+                    constexpr int kFrameAndMargins = 8;
+                    QList<QLineEdit*> edits = a->findChildren<QLineEdit*>();
+                    if (auto* edit = qobject_cast<QLineEdit*>(a)) {
+                        edits.append(edit);
+                    }
+                    for (QLineEdit* edit : edits) {
+                        QVERIFY2(edit->fontMetrics().horizontalAdvance(edit->text()) <=
+                                     a->width() - kFrameAndMargins,
+                                 qPrintable(where + QStringLiteral(": ") + edit->text()));
                     }
                     for (auto* item : a->findChildren<QRadioButton*>()) {
                         QVERIFY2(item->sizeHint().width() <= item->width(),
