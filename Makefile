@@ -7,7 +7,7 @@ JOBS ?= $(shell nproc)
 
 CMAKE_ARGS = -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORIN_WERROR=$(WERROR)
 
-.PHONY: deps build run test sanitize-test bench format clean
+.PHONY: deps build run test sanitize-test fuzz session-long bench format clean
 
 deps:
 	@scripts/install-deps.sh
@@ -28,8 +28,23 @@ sanitize-test: deps
 	cmake --build $(ASAN_DIR) -j $(JOBS)
 	cd $(ASAN_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
+FUZZ_SECONDS ?= 60
+SESSION_ACTIONS ?= 20000
+SESSION_SEEDS ?= 10
+SESSION_SEED ?= $(shell date +%s)
+
+# Every libFuzzer target for FUZZ_SECONDS seconds each, built with clang in build-fuzz.
+fuzz: deps
+	scripts/fuzz.sh $(FUZZ_SECONDS)
+
+# A long random session: SESSION_SEEDS seeds of SESSION_ACTIONS actions, a new first seed each run.
+session-long: build
+	cd $(BUILD_DIR)/tests/session && QT_QPA_PLATFORM=offscreen \
+	  VELMORIN_SESSION_ACTIONS=$(SESSION_ACTIONS) VELMORIN_SESSION_SEEDS=$(SESSION_SEEDS) \
+	  VELMORIN_SESSION_SEED=$(SESSION_SEED) ./tst_session randomSessions
+
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD_DIR) $(ASAN_DIR)
+	rm -rf $(BUILD_DIR) $(ASAN_DIR) build-fuzz

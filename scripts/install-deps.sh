@@ -15,6 +15,7 @@ packages=(
   dpkg-dev file                                # cpack's dpkg-shlibdeps; the package check's icon sizes
   at-spi2-core python3-pyatspi dbus-daemon     # AT-SPI check: accessibility bus, client, dbus-run-session
   mmdebstrap                                   # package-check.sh --fresh-root
+  clang libclang-rt-14-dev llvm-14             # libFuzzer, its sanitizer runtimes, llvm-symbolizer
 )
 
 missing=()

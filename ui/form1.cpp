@@ -332,6 +332,9 @@ void TForm1::CBMetricClick() {
     }
     SEcl->setValue(toMetric ? calc::chipLoadToMetric(chipLoad) : calc::chipLoadToInch(chipLoad));
     Edit1->setText(qs(calc::switchedDiameterText(diameter, toMetric, m_format)));
+    // A chip load that reads the same in the new unit (clamped to 1 or 1000)
+    // runs no change handler, yet the feeds must be shown in the new unit.
+    SErpmChange();
     RadioDisplay();
 }
 

@@ -864,6 +864,33 @@ private slots:
         QCOMPARE(text("SErpm"), QStringLiteral("50000"));
     }
 
+    // A chip load that clamps back to the text it had still shows the feeds
+    // in the new unit.
+    void switchWithAClampedChipLoadShowsFeedsInTheNewUnit_data() {
+        QTest::addColumn<bool>("toMetric");
+        QTest::addColumn<QString>("chipLoad");
+        QTest::addColumn<QString>("ipm");
+        QTest::newRow("1 hundredth mm to inch") << false << "1"
+                                                << "0.100";
+        QTest::newRow("1000 thou to metric") << true << "1000"
+                                             << "1000.000";
+    }
+
+    void switchWithAClampedChipLoadShowsFeedsInTheNewUnit() {
+        QFETCH(bool, toMetric);
+        QFETCH(QString, chipLoad);
+        QFETCH(QString, ipm);
+        open();
+        if (!toMetric) {
+            QTest::mouseClick(control("CBMetric"), Qt::LeftButton);
+        }
+        retype("SEcl", chipLoad);
+        showPage("SpindleSpeeds");
+        QTest::mouseClick(control("CBMetric"), Qt::LeftButton);
+        compareTexts(
+            {{"SEcl", chipLoad.toUtf8().constData()}, {"resIPM", ipm.toUtf8().constData()}});
+    }
+
     // --- Comma as decimal separator ---------------------------------------
 
     void commaLocale() {

@@ -1,0 +1,80 @@
+#pragma once
+
+// Turning fuzz input bytes into the values a target works on.
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+namespace fuzzinput {
+
+// The decimal separators a locale may give: one or two bytes.
+inline constexpr std::array<std::string_view, 4> kSeparators{".", ",", "\xd9\xab", "\xc2\xb7"};
+
+// Reads bytes off the front of the input; past its end it gives zeros.
+class Reader {
+public:
+    Reader(const std::uint8_t* data, std::size_t size)
+        : m_data(data)
+        , m_size(size) {}
+
+    std::uint8_t byte() { return m_at < m_size ? m_data[m_at++] : 0; }
+
+    // Any extended value the processor's arithmetic can produce: ten bytes
+    // of sign, exponent and mantissa, with the explicit integer bit set as
+    // the exponent requires (the x87 unnormal encodings never come out of an
+    // operation, so they are not numbers the program can meet).
+    long double extended() {
+        std::array<std::uint8_t, 16> raw{};
+        for (std::size_t i = 0; i < 10; ++i) {
+            raw[i] = byte();
+        }
+        const bool denormal = (raw[8] | (raw[9] & 0x7F)) == 0;
+        raw[7] = static_cast<std::uint8_t>(denormal ? raw[7] & 0x7F : raw[7] | 0x80);
+        long double x = 0;
+        std::memcpy(&x, raw.data(), 10);
+        return x;
+    }
+
+    std::string_view separator() { return kSeparators[byte() % kSeparators.size()]; }
+
+    std::string_view rest() {
+        const auto* begin = reinterpret_cast<const char*>(m_data + m_at);
+        const std::size_t left = m_size - std::min(m_at, m_size);
+        m_at = m_size;
+        return {begin, left};
+    }
+
+private:
+    const std::uint8_t* m_data;
+    std::size_t m_size;
+    std::size_t m_at = 0;
+};
+
+// The power of ten of x's leading digit (x finite and not zero).
+inline int leadingPower(long double x) {
+    const long double magnitude = std::fabs(x);
+    int e = static_cast<int>(std::floor(std::log10(magnitude)));
+    // log10 may land a hair off next to a power of ten; settle it exactly.
+    while (std::pow(10.0L, e) > magnitude) {
+        --e;
+    }
+    while (std::pow(10.0L, e + 1) <= magnitude) {
+        ++e;
+    }
+    return e;
+}
+
+// The largest error a number written with `kept` significant digits may have
+// against x (finite, not zero) after the program's two roundings, first to
+// 18 significant digits and then to the digits kept, plus the rounding of
+// reading it back.
+inline long double significantDigitsError(long double x, int kept) {
+    const int e = leadingPower(x);
+    return 0.5L * std::pow(10.0L, e - kept + 1) + 0.5L * std::pow(10.0L, e - 17) +
+           std::fabs(x) * 0x1p-62L;
+}
+
+} // namespace fuzzinput

@@ -1,0 +1,78 @@
+#pragma once
+
+// Random sessions on the real window: long sequences of user actions (keys,
+// typed and pasted text, clicks on every kind of control, spin buttons, the
+// mouse wheel, page switches), each followed by a check of what the window
+// shows against rules worked out apart from the program.
+//
+// A session is a script: one action a line, so that a failing session can be
+// written out, replayed and cut down to the few actions that still fail.
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace session {
+
+// One user action. `verb` says what the user does, `target` to what, `text`
+// what is typed or copied:
+//   click <control>        left click (radio items "RGHss/3", page tabs "tab/1")
+//   dclick <control>       double click
+//   key <key>              one key on the focused control ("Ctrl+V", "Up", ...)
+//   type "<text>"          characters typed one by one on the focused control
+//   copy "<text>"          text put on the clipboard (copied from elsewhere)
+//   clear                  Home, Shift+End, Delete on the focused control
+//   spin <SE> up|down      click on a spin edit's button
+//   hold <SE> up|down      press a spin button long enough to repeat, release
+//   wheel <control> up|down
+struct Action {
+    QString verb;
+    QString target;
+    QString text;
+
+    QString toLine() const;
+    static std::optional<Action> fromLine(const QString& line);
+    bool operator==(const Action&) const = default;
+};
+
+struct Script {
+    QString separator = QStringLiteral("."); // the locale's decimal separator
+    std::vector<Action> actions;
+
+    QString toText() const;
+    static std::optional<Script> fromText(const QString& text);
+};
+
+struct Counts {
+    std::size_t actions = 0;
+    std::size_t boxes = 0;  // error messages the window reported
+    std::size_t checks = 0; // single comparisons of a shown text with its rule
+};
+
+struct Outcome {
+    bool failed = false;
+    std::size_t failedAt = 0; // index of the action after which a check failed
+    QString failure;
+    Counts counts;
+};
+
+// Runs a script on a new window and checks after every action; stops at the
+// first failure.
+Outcome run(const Script& script);
+
+// A session of random actions on a new window: each action is drawn among
+// those the window offers at that moment, with weights that keep the session
+// where results are computed, and is kept in `played`. The seed also picks
+// the decimal separator: ".", "," or the Arabic one. progress is told the
+// index of each action done.
+Outcome runRandom(std::uint64_t seed, std::size_t actions, Script& played,
+                  const std::function<void(std::size_t)>& progress = {});
+
+// The shortest script found that still fails with the same check, by taking
+// out runs of actions while the failure stays.
+Script shrink(const Script& failing, const QString& failure);
+
+} // namespace session
