@@ -10,7 +10,6 @@
 #include <QRadioButton>
 #include <QStatusBar>
 #include <QStyle>
-#include <QStyleOptionSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -24,6 +23,7 @@
 #include "calc/materials.h"
 #include "calc/numbers.h"
 #include "reference.h"
+#include "support.h"
 #include "ui/errorreporter.h"
 #include "ui/form1.h"
 #include "ui/radiogroup.h"
@@ -391,19 +391,6 @@ QWidget* Runner::target(const QString& name, QPoint& at) const {
     return widget->isVisible() ? widget : nullptr;
 }
 
-QPoint spinButton(QAbstractSpinBox* spin, bool up) {
-    QStyleOptionSpinBox option;
-    option.initFrom(spin);
-    option.subControls = QStyle::SC_All;
-    option.buttonSymbols = spin->buttonSymbols();
-    option.frame = spin->hasFrame();
-    option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
-    return spin->style()
-        ->subControlRect(QStyle::CC_SpinBox, &option,
-                         up ? QStyle::SC_SpinBoxUp : QStyle::SC_SpinBoxDown, spin)
-        .center();
-}
-
 void Runner::perform(const Action& action) {
     const QString& verb = action.verb;
     QPoint at;
@@ -440,7 +427,8 @@ void Runner::perform(const Action& action) {
         if (!spin) {
             return;
         }
-        const QPoint button = spinButton(spin, action.target.endsWith(QStringLiteral("up")));
+        const QPoint button =
+            testsupport::spinButtonCentre(spin, action.target.endsWith(QStringLiteral("up")));
         if (verb == u"spin") {
             QTest::mouseClick(spin, Qt::LeftButton, {}, button);
         } else {

@@ -1,9 +1,25 @@
 #include "support.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QMessageBox>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
 
 namespace testsupport {
+
+QPoint spinButtonCentre(QAbstractSpinBox* spin, bool up) {
+    QStyleOptionSpinBox option;
+    option.initFrom(spin);
+    option.subControls = QStyle::SC_All;
+    option.buttonSymbols = spin->buttonSymbols();
+    option.frame = spin->hasFrame();
+    option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
+    return spin->style()
+        ->subControlRect(QStyle::CC_SpinBox, &option,
+                         up ? QStyle::SC_SpinBoxUp : QStyle::SC_SpinBoxDown, spin)
+        .center();
+}
 
 ModalWatch::ModalWatch() {
     m_timer.setInterval(20);

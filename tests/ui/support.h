@@ -4,12 +4,18 @@
 // recorded instead of shown, and any modal box that still opens (the real
 // error box, say) is closed and fails the test instead of blocking it.
 
+#include <QPoint>
 #include <QStringList>
 #include <QTimer>
 
 #include "ui/errorreporter.h"
 
+class QAbstractSpinBox;
+
 namespace testsupport {
+
+// Where a user clicks a spin box's up (or down) button.
+QPoint spinButtonCentre(QAbstractSpinBox* spin, bool up);
 
 class RecordingReporter final : public ui::ErrorReporter {
 public:

@@ -5,7 +5,6 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSignalSpy>
-#include <QStyleOptionSpinBox>
 #include <QTest>
 #include <QVBoxLayout>
 #include <memory>
@@ -42,16 +41,6 @@ class TestControls : public QObject {
     }
 
     QLineEdit* otherField() const { return window->findChildren<QLineEdit*>().constLast(); }
-
-    static QPoint buttonCentre(SpinEdit* spin, QStyle::SubControl button) {
-        QStyleOptionSpinBox option;
-        option.initFrom(spin);
-        option.subControls = QStyle::SC_All;
-        option.buttonSymbols = spin->buttonSymbols();
-        option.frame = spin->hasFrame();
-        option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
-        return spin->style()->subControlRect(QStyle::CC_SpinBox, &option, button, spin).center();
-    }
 
 private slots:
     void init() {
@@ -296,8 +285,8 @@ private slots:
     void spinButtonStepsOnReleaseOverIt() {
         auto* spin = host<SpinEdit>(SpinEdit::Range{1, 50000, 10});
         spin->setValue(100);
-        const QPoint up = buttonCentre(spin, QStyle::SC_SpinBoxUp);
-        const QPoint down = buttonCentre(spin, QStyle::SC_SpinBoxDown);
+        const QPoint up = testsupport::spinButtonCentre(spin, true);
+        const QPoint down = testsupport::spinButtonCentre(spin, false);
         QTest::mousePress(spin, Qt::LeftButton, {}, up);
         QCOMPARE(spin->text(), QStringLiteral("100"));      // nothing on the press
         QVERIFY(spin->findChild<QLineEdit*>()->hasFocus()); // but the edit has the focus
@@ -314,7 +303,7 @@ private slots:
     void spinButtonHeldRepeatsThenStepsOnRelease() {
         auto* spin = host<SpinEdit>(SpinEdit::Range{1, 50000, 10});
         spin->setValue(100);
-        const QPoint up = buttonCentre(spin, QStyle::SC_SpinBoxUp);
+        const QPoint up = testsupport::spinButtonCentre(spin, true);
         QTest::mousePress(spin, Qt::LeftButton, {}, up);
         QTRY_VERIFY_WITH_TIMEOUT(spin->value() >= 130, 5000);
         const int held = spin->value();
