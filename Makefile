@@ -43,8 +43,18 @@ session-long: build
 	  VELMORIN_SESSION_ACTIONS=$(SESSION_ACTIONS) VELMORIN_SESSION_SEEDS=$(SESSION_SEEDS) \
 	  VELMORIN_SESSION_SEED=$(SESSION_SEED) ./tst_session randomSessions
 
+BENCH_DIR ?= build-bench
+
+# Benchmarks in a Release build: the number routines and handler chains
+# (offscreen), then start-up against a bare Qt window on a private Xvfb.
+bench: deps
+	cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELMORIN_WERROR=$(WERROR) -DVELMORIN_BUILD_TESTS=OFF
+	cmake --build $(BENCH_DIR) -j $(JOBS)
+	$(BENCH_DIR)/bench/velmorin_bench
+	bench/startup.py --build $(BENCH_DIR)
+
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD_DIR) $(ASAN_DIR) build-fuzz
+	rm -rf $(BUILD_DIR) $(ASAN_DIR) build-fuzz $(BENCH_DIR)

@@ -1,5 +1,6 @@
 #include "calc/numbers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -283,6 +284,7 @@ Extended strToFloat(std::string_view text, const NumberFormat& fmt) {
     while (!atEnd() && text[pos] == ' ') {
         ++pos;
     }
+    const std::size_t numberBegin = pos;
     bool negative = false;
     if (!atEnd() && (text[pos] == '+' || text[pos] == '-')) {
         negative = text[pos] == '-';
@@ -329,11 +331,38 @@ Extended strToFloat(std::string_view text, const NumberFormat& fmt) {
             exponent = -exponent;
         }
     }
+    const std::size_t numberEnd = pos;
     while (!atEnd() && text[pos] == ' ') {
         ++pos;
     }
     if (!atEnd()) {
         throw refuse();
+    }
+
+    // A short number, which is every number a user types, goes to the
+    // conversion as it was written, only with '.' for the separator: the
+    // grammar above admits nothing that strtold would read otherwise, and
+    // strtold rounds exactly, as it does the normalised form built below for
+    // any other text. A mantissa without digits is left to that path, which
+    // keeps the sign of its zero.
+    constexpr std::size_t kShortNumber = 64;
+    const bool hasSeparator = fractionBegin != integerEnd;
+    if (numberEnd - numberBegin < kShortNumber &&
+        (integerEnd > integerBegin || fractionEnd > fractionBegin)) {
+        char buffer[kShortNumber + 1];
+        const std::string_view head = text.substr(numberBegin, integerEnd - numberBegin);
+        const std::string_view tail = text.substr(fractionBegin, numberEnd - fractionBegin);
+        char* out = std::copy(head.begin(), head.end(), buffer);
+        if (hasSeparator) {
+            *out++ = '.';
+        }
+        out = std::copy(tail.begin(), tail.end(), out);
+        *out = '\0';
+        const Extended value = strtold_l(buffer, nullptr, cLocale());
+        if (std::isinf(value)) {
+            throw refuse();
+        }
+        return value;
     }
 
     // The significant digits: all mantissa digits without leading and

@@ -7,6 +7,7 @@
 #include "calc/machining.h"
 #include "calc/materials.h"
 #include "ui/accessibility.h"
+#include "ui/checkbox.h"
 #include "ui/edit.h"
 #include "ui/errorreporter.h"
 #include "ui/label.h"
@@ -143,6 +144,7 @@ TForm1::TForm1(ErrorReporter& reporter, DecimalSeparatorSource decimalSeparator,
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     readLocale();
+    setWindowFont(*this);
     // Every control gets its content before any handler is attached, so
     // building the window runs no handler.
     createControls();
@@ -196,9 +198,8 @@ void TForm1::createControls() {
         field->setText(QString::fromUtf8(spec.name));
         field->setReadOnly(true);
     }
-    CBMetric = new QCheckBox(QStringLiteral("Metric"), SpindleSpeeds);
+    CBMetric = new CheckBox(QStringLiteral("Metric"), SpindleSpeeds);
     CBMetric->setObjectName(QStringLiteral("CBMetric"));
-    CBMetric->setTristate(false);
     for (const SpinSpec& spec : kSpins) {
         SpinEdit* spin = this->*spec.field = new SpinEdit(spec.range, FeedRates);
         spin->setObjectName(QString::fromUtf8(spec.name));
@@ -213,10 +214,7 @@ void TForm1::wireEvents() {
     RGCarbide->onClick.connect(m_dispatch, [this] { RGCarbideClick(); });
     Edit1->onChange.connect(m_dispatch, [this] { MaskEdit1Change(); });
     Edit1->onKeyPress = [this](QChar& key) { Edit1KeyPress(key); };
-    // toggled, not clicked: an assistive tool toggles the box without a click,
-    // and the program itself never sets it.
-    connect(CBMetric, &QCheckBox::toggled, this,
-            [this] { m_dispatch.run([this] { CBMetricClick(); }); });
+    CBMetric->onClick.connect(m_dispatch, [this] { CBMetricClick(); });
     for (SpinEdit* spin : {SErpm, SEcl, SEtn}) {
         spin->onChange.connect(m_dispatch, [this] { SErpmChange(); });
     }
@@ -241,7 +239,7 @@ void TForm1::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
 }
 
-bool TForm1::metric() const {
+bool TForm1::isMetric() const {
     return CBMetric->isChecked();
 }
 
@@ -252,10 +250,10 @@ void TForm1::FormCreate() {
 void TForm1::RadioDisplay() {
     for (std::size_t i = 0; i < calc::kMaterialCount; ++i) {
         const int item = static_cast<int>(i);
-        RGHss->setItemCaption(item,
-                              qs(calc::materialCaption(i, calc::HssSpeeds[i], metric(), m_format)));
+        RGHss->setItemCaption(
+            item, qs(calc::materialCaption(i, calc::HssSpeeds[i], isMetric(), m_format)));
         RGCarbide->setItemCaption(
-            item, qs(calc::materialCaption(i, calc::CarbideSpeeds[i], metric(), m_format)));
+            item, qs(calc::materialCaption(i, calc::CarbideSpeeds[i], isMetric(), m_format)));
     }
 }
 
@@ -270,7 +268,7 @@ void TForm1::RGCarbideClick() {
 }
 
 void TForm1::MaskEdit1Change() {
-    const float diameter = calc::diameterInches(Edit1->text().toStdString(), metric(), m_format);
+    const float diameter = calc::diameterInches(Edit1->text().toStdString(), isMetric(), m_format);
     const int hss = RGHss->itemIndex();
     const int carbide = RGCarbide->itemIndex();
     if (hss == -1 && carbide == -1) {
@@ -315,7 +313,7 @@ void TForm1::SErpmChange() {
     in.chipLoad = SEcl->value();
     in.teeth = SEtn->value();
     in.highRpmText = highRpm;
-    in.metric = metric();
+    in.metric = isMetric();
     const calc::FeedTexts out = calc::feedRates(in, m_format);
     resIPM->setText(qs(out.ipm));
     resTPR->setText(qs(out.tpr));
@@ -326,7 +324,7 @@ void TForm1::SErpmChange() {
 void TForm1::CBMetricClick() {
     const double diameter = calc::switchDiameter(Edit1->text().toStdString(), m_format);
     const std::int32_t chipLoad = SEcl->value();
-    const bool toMetric = metric();
+    const bool toMetric = isMetric();
     for (const UnitLabelSpec& spec : kUnitLabels) {
         (this->*spec.field)->setCaption(QString::fromUtf8(toMetric ? spec.metric : spec.inch));
     }

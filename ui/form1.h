@@ -7,8 +7,6 @@
 //  - A control's write runs its change handler before returning, so handlers chain through writes.
 //  - Errors leaving a handler are caught by EventDispatch and shown through an ErrorReporter.
 
-#include <QCheckBox>
-#include <QLineEdit>
 #include <QWidget>
 #include <functional>
 
@@ -17,6 +15,7 @@
 
 namespace ui {
 
+class CheckBox;
 class Edit;
 class ErrorReporter;
 class Label;
@@ -78,7 +77,7 @@ public:
     Label* Label17;
     Label* Label18;
     Label* Label19;
-    QCheckBox* CBMetric;
+    CheckBox* CBMetric;
 
     // Event handlers.
     void RGHssClick();
@@ -100,7 +99,7 @@ private:
     void createControls();
     void wireEvents();
     void readLocale();
-    bool metric() const;
+    bool isMetric() const;
     void showSpeeds(float lowSpeed, float highSpeed, float diameter);
 
     EventDispatch m_dispatch;

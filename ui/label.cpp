@@ -1,5 +1,7 @@
 #include "ui/label.h"
 
+#include <QFontMetrics>
+
 namespace ui {
 
 Label::Label(const QString& text, QWidget* parent)
@@ -9,8 +11,12 @@ Label::Label(const QString& text, QWidget* parent)
 
 void Label::setCaption(const QString& text) {
     setText(text);
-    adjustSize();
+    fitToText();
     emit captionChanged(text);
+}
+
+QSize Label::textSize() const {
+    return fontMetrics().size(0, text());
 }
 
 } // namespace ui

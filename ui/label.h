@@ -13,6 +13,12 @@ public:
 
     void setCaption(const QString& text);
 
+    // The size of the text on one line: the label's size hint, measured with
+    // one layout of the text where QLabel's own hint lays it out three times.
+    QSize textSize() const;
+    // Sizes the label to its text.
+    void fitToText() { resize(textSize()); }
+
 signals:
     void captionChanged(const QString& text);
 };

@@ -1,7 +1,8 @@
 #include "ui/layout.h"
 
+#include <QFontDatabase>
 #include <QFontMetricsF>
-#include <QLabel>
+#include <QHash>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <cmath>
 
 #include "ui/form1.h"
+#include "ui/label.h"
 #include "ui/pagecontrol.h"
 #include "ui/statusbar.h"
 
@@ -69,15 +71,35 @@ constexpr int kClientWidth = 654;
 constexpr int kClientHeight = 303;
 constexpr int kStatusHeight = 19;
 
+// The families of a list that this machine has, in the list's order. A
+// family that is not installed costs a fontconfig query for substitutes (a
+// sort of every font on the machine) before Qt moves on to the next family of
+// the list; leaving it out finds the same first installed family at once.
+QStringList installedFamilies(const QStringList& families) {
+    static const QStringList all = QFontDatabase::families();
+    QStringList installed;
+    for (const QString& family : families) {
+        if (all.contains(family, Qt::CaseInsensitive)) {
+            installed.append(family);
+        }
+    }
+    return installed.isEmpty() ? families : installed;
+}
+
 // "MS Sans Serif" and "Courier New" are asked for first; on Linux the
 // metric-compatible Liberation fonts, then DejaVu, stand in for them.
-QFont windowFont() {
-    QFont font;
-    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"),
-                      QStringLiteral("DejaVu Sans")});
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(11);
-    return font;
+const QStringList& windowFamilies() {
+    static const QStringList families =
+        installedFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"),
+                           QStringLiteral("DejaVu Sans")});
+    return families;
+}
+
+const QStringList& fixedPitchFamilies() {
+    static const QStringList families =
+        installedFamilies({QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"),
+                           QStringLiteral("DejaVu Sans Mono")});
+    return families;
 }
 
 QFont roleFont(FontRole role) {
@@ -86,8 +108,7 @@ QFont roleFont(FontRole role) {
     case FontRole::Window:
         break;
     case FontRole::FixedPitch:
-        font.setFamilies({QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"),
-                          QStringLiteral("DejaVu Sans Mono")});
+        font.setFamilies(fixedPitchFamilies());
         font.setStyleHint(QFont::Monospace);
         font.setFixedPitch(true);
         break;
@@ -102,6 +123,26 @@ QFont roleFont(FontRole role) {
     return font;
 }
 
+// The form's controls by object name, gathered in one walk over the form
+// instead of a search of the whole form for every name of every table.
+class Controls {
+public:
+    explicit Controls(const QWidget& form) {
+        for (QWidget* widget : form.findChildren<QWidget*>()) {
+            if (!widget->objectName().isEmpty()) {
+                m_byName.insert(widget->objectName(), widget);
+            }
+        }
+    }
+
+    QWidget* operator()(const char* name) const {
+        return m_byName.value(QString::fromUtf8(name), nullptr);
+    }
+
+private:
+    QHash<QString, QWidget*> m_byName;
+};
+
 struct Scale {
     qreal x = 1;
     qreal y = 1;
@@ -112,28 +153,27 @@ struct Scale {
 // How much wider and taller this machine's fonts set the labels than the
 // widths the layout was drawn for; never less than 1.
 template <std::size_t N>
-void widenFor(Scale& scale, const std::array<Placement, N>& page, const QWidget& form) {
+void widenFor(Scale& scale, const std::array<Placement, N>& page, const Controls& controls) {
     for (const Placement& p : page) {
-        const auto* label = form.findChild<QLabel*>(QString::fromUtf8(p.name));
+        const auto* label = qobject_cast<const Label*>(controls(p.name));
         if (!label) {
             continue;
         }
-        const QFontMetricsF metrics(label->font());
-        scale.x = std::max(scale.x, metrics.horizontalAdvance(label->text()) / p.width);
-        scale.y = std::max(scale.y, metrics.height() / p.height);
+        scale.x = std::max(scale.x, static_cast<qreal>(label->textSize().width()) / p.width);
+        scale.y = std::max(scale.y, QFontMetricsF(label->font()).height() / p.height);
     }
 }
 
 template <std::size_t N>
-void place(const std::array<Placement, N>& page, TForm1& form, const Scale& scale) {
+void place(const std::array<Placement, N>& page, const Controls& controls, const Scale& scale) {
     QWidget* previous = nullptr;
     std::array<QWidget*, N> byTab{};
     for (const Placement& p : page) {
-        auto* widget = form.findChild<QWidget*>(QString::fromUtf8(p.name));
+        QWidget* widget = controls(p.name);
         widget->setGeometry(scale.px(p.x), scale.py(p.y), scale.px(p.width), scale.py(p.height));
-        if (auto* label = qobject_cast<QLabel*>(widget)) {
+        if (auto* label = qobject_cast<Label*>(widget)) {
             // Labels size themselves to their text, as their text may grow.
-            label->adjustSize();
+            label->fitToText();
         }
         if (p.tabOrder >= 0) {
             byTab.at(static_cast<std::size_t>(p.tabOrder)) = widget;
@@ -149,28 +189,41 @@ void place(const std::array<Placement, N>& page, TForm1& form, const Scale& scal
     }
 }
 
-template <std::size_t N> void setFonts(const std::array<Placement, N>& page, TForm1& form) {
+template <std::size_t N>
+void setFonts(const std::array<Placement, N>& page, const Controls& controls) {
     for (const Placement& p : page) {
         if (p.font != FontRole::Window) {
-            form.findChild<QWidget*>(QString::fromUtf8(p.name))->setFont(roleFont(p.font));
+            controls(p.name)->setFont(roleFont(p.font));
         }
     }
 }
 
 } // namespace
 
-void layOutForm(TForm1& form) {
+QFont windowFont() {
+    QFont font;
+    font.setFamilies(windowFamilies());
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(11);
+    return font;
+}
+
+void setWindowFont(QWidget& form) {
     form.setFont(windowFont());
+}
+
+void layOutForm(TForm1& form) {
     form.setBackgroundRole(QPalette::Button);
-    setFonts(kSpeedsPage, form);
-    setFonts(kFeedsPage, form);
+    const Controls controls(form);
+    setFonts(kSpeedsPage, controls);
+    setFonts(kFeedsPage, controls);
 
     Scale scale;
-    widenFor(scale, kSpeedsPage, form);
-    widenFor(scale, kFeedsPage, form);
+    widenFor(scale, kSpeedsPage, controls);
+    widenFor(scale, kFeedsPage, controls);
 
-    place(kSpeedsPage, form, scale);
-    place(kFeedsPage, form, scale);
+    place(kSpeedsPage, controls, scale);
+    place(kFeedsPage, controls, scale);
 
     const int width = scale.px(kClientWidth);
     const int statusHeight = scale.py(kStatusHeight);
