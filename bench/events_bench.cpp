@@ -21,9 +21,9 @@
 #include <memory>
 
 #include "summary.h"
+#include "ui/checkbox.h"
 #include "ui/edit.h"
 #include "ui/errorreporter.h"
-#include "ui/checkbox.h"
 #include "ui/form1.h"
 #include "ui/pagecontrol.h"
 #include "ui/radiogroup.h"
