@@ -143,11 +143,11 @@ TForm1::TForm1(ErrorReporter& reporter, DecimalSeparatorSource decimalSeparator,
     // A dialog frame: a system menu and a close box, no minimise or maximise.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    readLocale();
     setWindowFont(*this);
     // Every control gets its content before any handler is attached, so
     // building the window runs no handler.
     createControls();
+    readLocale();
     layOutForm(*this);
     describeControls(*this);
     wireEvents();
@@ -170,8 +170,8 @@ void TForm1::createControls() {
     SpindleSpeeds->setObjectName(QStringLiteral("SpindleSpeeds"));
     FeedRates = new TabSheet;
     FeedRates->setObjectName(QStringLiteral("FeedRates"));
-    PageControl1->addPage(SpindleSpeeds, QStringLiteral("SpindleSpeeds"));
-    PageControl1->addPage(FeedRates, QStringLiteral("FeedRates"));
+    PageControl1->addTab(SpindleSpeeds, QStringLiteral("SpindleSpeeds"));
+    PageControl1->addTab(FeedRates, QStringLiteral("FeedRates"));
     PageControl1->setCurrentWidget(SpindleSpeeds);
     const auto pageOf = [this](Page page) -> QWidget* {
         return page == Page::Speeds ? SpindleSpeeds : FeedRates;
@@ -203,7 +203,6 @@ void TForm1::createControls() {
     for (const SpinSpec& spec : kSpins) {
         SpinEdit* spin = this->*spec.field = new SpinEdit(spec.range, FeedRates);
         spin->setObjectName(QString::fromUtf8(spec.name));
-        spin->setDecimalSeparator(QString::fromStdString(m_format.decimalSeparator));
         spin->setValue(spec.value);
     }
     FeedRates->setFirstControl(SErpm);

@@ -19,10 +19,6 @@ PageControl::PageControl(QWidget* parent)
     connect(this, &QTabWidget::currentChanged, this, &PageControl::pageShown);
 }
 
-void PageControl::addPage(TabSheet* page, const QString& tab) {
-    addTab(page, tab);
-}
-
 void PageControl::focusChanged(QWidget* now) {
     if (!now || now->window() != window()) {
         return;
@@ -30,8 +26,8 @@ void PageControl::focusChanged(QWidget* now) {
     const QPointer<QWidget> before = m_lastFocus;
     m_lastFocus = now;
     for (int i = 0; i < count(); ++i) {
-        auto* page = static_cast<TabSheet*>(widget(i));
-        if (isOnPage(page, now) && !isOnPage(page, before)) {
+        auto* page = qobject_cast<TabSheet*>(widget(i));
+        if (page && isOnPage(page, now) && !isOnPage(page, before)) {
             page->onEnter.fromUser();
         }
     }
@@ -40,7 +36,7 @@ void PageControl::focusChanged(QWidget* now) {
 void PageControl::pageShown(int index) {
     // Qt has already moved the focus onto the new page if it was on the old
     // one (the page's enter event has run); it goes on to the first control.
-    auto* page = static_cast<TabSheet*>(widget(index));
+    auto* page = qobject_cast<TabSheet*>(widget(index));
     if (page && isOnPage(page, QApplication::focusWidget()) && page->firstControl()) {
         page->firstControl()->setFocus(Qt::TabFocusReason);
     }

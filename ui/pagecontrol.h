@@ -35,8 +35,6 @@ class PageControl : public QTabWidget {
 public:
     explicit PageControl(QWidget* parent = nullptr);
 
-    void addPage(TabSheet* page, const QString& tab);
-
 private:
     void focusChanged(QWidget* now);
     void pageShown(int index);
