@@ -767,11 +767,14 @@ private slots:
             bool toMetric;
             const char* before;
             const char* after;
-        } rows[] = {{true, "1", "3"},      {true, "2", "5"},     {true, "3", "8"},
-                    {true, "10", "25"},    {true, "25", "64"},   {true, "75", "190"},
-                    {true, "125", "318"},  {true, "254", "645"}, {true, "1000", "1000"},
-                    {false, "1", "1"},     {false, "5", "2"},    {false, "13", "5"},
-                    {false, "25", "10"},   {false, "76", "30"},  {false, "254", "100"},
+        } rows[] = {{true, "1", "3"},       {true, "2", "5"},
+                    {true, "3", "8"},       {true, "10", "25"},
+                    {true, "25", "64"},     {true, "75", "190"},
+                    {true, "125", "318"},   {true, "254", "645"},
+                    {true, "1000", "1000"}, {true, "1000000000", "1000"},
+                    {false, "1", "1"},      {false, "5", "2"},
+                    {false, "13", "5"},     {false, "25", "10"},
+                    {false, "76", "30"},    {false, "254", "100"},
                     {false, "1000", "394"}};
         for (const auto& row : rows) {
             QTest::addRow("%s %s", row.toMetric ? "to metric" : "to inch", row.before)
