@@ -143,22 +143,22 @@ constexpr ChainSpec kChains[] = {
 } // namespace
 
 void registerEventBenchmarks() {
-    for (const ChainSpec& spec : kChains) {
-        std::string id = spec.name;
+    for (const ChainSpec& row : kChains) {
+        std::string id = row.name;
         std::replace(id.begin(), id.end(), ' ', '_');
         const std::string chain = "event/" + id;
         const std::string repaint = "event+repaint/" + id;
         for (const bool withRepaint : {false, true}) {
             benchmark::RegisterBenchmark((withRepaint ? repaint : chain).c_str(),
-                                         [spec, withRepaint](benchmark::State& state) {
+                                         [row, withRepaint](benchmark::State& state) {
                                              ui::TForm1& form = window().form;
-                                             runEvents(state, withRepaint, spec.event,
-                                                       spec.onFeedPage ? form.FeedRates
-                                                                       : form.SpindleSpeeds);
+                                             runEvents(state, withRepaint, row.event,
+                                                       row.onFeedPage ? form.FeedRates
+                                                                      : form.SpindleSpeeds);
                                          })
                 ->Unit(benchmark::kMicrosecond);
         }
-        eventChains().push_back({spec.name, chain, repaint});
+        eventChains().push_back({row.name, chain, repaint});
     }
 }
 

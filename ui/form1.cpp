@@ -177,33 +177,32 @@ void TForm1::createControls() {
         return page == Page::Speeds ? SpindleSpeeds : FeedRates;
     };
 
-    for (const LabelSpec& spec : kLabels) {
-        Label* label = this->*spec.field =
-                           new Label(QString::fromUtf8(spec.text), pageOf(spec.page));
-        label->setObjectName(QString::fromUtf8(spec.name));
+    for (const LabelSpec& row : kLabels) {
+        Label* label = this->*row.field = new Label(QString::fromUtf8(row.text), pageOf(row.page));
+        label->setObjectName(QString::fromUtf8(row.name));
     }
-    for (const GroupSpec& spec : kGroups) {
+    for (const GroupSpec& row : kGroups) {
         RadioGroup* group =
-            this->*spec.field =
-                new RadioGroup(QString::fromUtf8(spec.title),
-                               static_cast<int>(calc::kMaterialCount), SpindleSpeeds);
-        group->setObjectName(QString::fromUtf8(spec.name));
+            this->*row.field =
+                new RadioGroup(QString::fromUtf8(row.title), static_cast<int>(calc::kMaterialCount),
+                               SpindleSpeeds);
+        group->setObjectName(QString::fromUtf8(row.name));
     }
     Edit1 = new Edit(SpindleSpeeds);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setText(QStringLiteral("1"));
-    for (const ResultSpec& spec : kResults) {
-        Edit* field = this->*spec.field = new Edit(pageOf(spec.page));
-        field->setObjectName(QString::fromUtf8(spec.name));
-        field->setText(QString::fromUtf8(spec.name));
+    for (const ResultSpec& row : kResults) {
+        Edit* field = this->*row.field = new Edit(pageOf(row.page));
+        field->setObjectName(QString::fromUtf8(row.name));
+        field->setText(QString::fromUtf8(row.name));
         field->setReadOnly(true);
     }
     CBMetric = new CheckBox(QStringLiteral("Metric"), SpindleSpeeds);
     CBMetric->setObjectName(QStringLiteral("CBMetric"));
-    for (const SpinSpec& spec : kSpins) {
-        SpinEdit* spin = this->*spec.field = new SpinEdit(spec.range, FeedRates);
-        spin->setObjectName(QString::fromUtf8(spec.name));
-        spin->setValue(spec.value);
+    for (const SpinSpec& row : kSpins) {
+        SpinEdit* spin = this->*row.field = new SpinEdit(row.range, FeedRates);
+        spin->setObjectName(QString::fromUtf8(row.name));
+        spin->setValue(row.value);
     }
     FeedRates->setFirstControl(SErpm);
 }
@@ -324,8 +323,8 @@ void TForm1::CBMetricClick() {
     const double diameter = calc::switchDiameter(Edit1->text().toStdString(), m_format);
     const std::int32_t chipLoad = SEcl->value();
     const bool toMetric = isMetric();
-    for (const UnitLabelSpec& spec : kUnitLabels) {
-        (this->*spec.field)->setCaption(QString::fromUtf8(toMetric ? spec.metric : spec.inch));
+    for (const UnitLabelSpec& row : kUnitLabels) {
+        (this->*row.field)->setCaption(QString::fromUtf8(toMetric ? row.metric : row.inch));
     }
     SEcl->setValue(toMetric ? calc::chipLoadToMetric(chipLoad) : calc::chipLoadToInch(chipLoad));
     Edit1->setText(qs(calc::switchedDiameterText(diameter, toMetric, m_format)));
