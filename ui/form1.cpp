@@ -143,7 +143,10 @@ TForm1::TForm1(ErrorReporter& reporter, DecimalSeparatorSource decimalSeparator,
     // A dialog frame: a system menu and a close box, no minimise or maximise.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setWindowFont(*this);
+    // Set before the controls are made, so each is born with it: set
+    // afterwards, the font would reach every control again and each would lay
+    // its text out a second time.
+    setFont(windowFont());
     // Every control gets its content before any handler is attached, so
     // building the window runs no handler.
     createControls();

@@ -208,10 +208,6 @@ QFont windowFont() {
     return font;
 }
 
-void setWindowFont(QWidget& form) {
-    form.setFont(windowFont());
-}
-
 void layOutForm(TForm1& form) {
     form.setBackgroundRole(QPalette::Button);
     const Controls controls(form);

@@ -2,8 +2,6 @@
 
 #include <QFont>
 
-class QWidget;
-
 namespace ui {
 
 // The window's font: "MS Sans Serif", 11 pixels, or the first of its
@@ -11,11 +9,6 @@ namespace ui {
 QFont windowFont();
 
 class TForm1;
-
-// Gives the window its own font. Called before the controls are made, so
-// that each control is born with it: set afterwards, the font would reach
-// every control again and each would lay its text out a second time.
-void setWindowFont(QWidget& form);
 
 // Places the window's controls: sizes, positions, fonts and tab order, laid
 // out at 96 dpi for the classic 8-point dialog font and stretched where the

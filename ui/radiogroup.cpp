@@ -21,12 +21,10 @@ RadioGroup::RadioGroup(const QString& title, int itemCount, QWidget* parent)
         // toggled(true) comes only with a real change of selection, which is
         // when the group's click event runs; a click on the selected item
         // toggles nothing.
-        connect(item, &QRadioButton::toggled, this, [this, i](bool checked) {
-            if (!checked || m_writing) {
-                return;
+        connect(item, &QRadioButton::toggled, this, [this](bool checked) {
+            if (checked && !m_writing) {
+                onClick.fromUser();
             }
-            m_itemIndex = i;
-            onClick.fromUser();
         });
     }
 }
@@ -45,7 +43,11 @@ void RadioGroup::setItemIndex(int index) {
         m_items.at(index)->setChecked(true);
     }
     m_writing = false;
-    m_itemIndex = index;
+}
+
+// Each item's id in the group is its index; -1 when none is checked.
+int RadioGroup::itemIndex() const {
+    return m_group->checkedId();
 }
 
 QString RadioGroup::itemCaption(int index) const {

@@ -23,7 +23,7 @@ class RadioGroup : public QGroupBox {
 public:
     RadioGroup(const QString& title, int itemCount, QWidget* parent = nullptr);
 
-    int itemIndex() const { return m_itemIndex; }
+    int itemIndex() const;
     void setItemIndex(int index);
     int count() const { return static_cast<int>(m_items.size()); }
     QString itemCaption(int index) const;
@@ -35,7 +35,6 @@ public:
 private:
     QButtonGroup* m_group;
     QList<QRadioButton*> m_items;
-    int m_itemIndex = -1;
     bool m_writing = false;
 };
 

@@ -4,6 +4,7 @@
 // it was working on, and abort, so that libFuzzer keeps the input and the
 // corpus replay fails its test.
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -21,6 +22,20 @@ inline void check(bool holds, const char* property, std::string_view detail) {
     if (!holds) {
         fail(property, detail);
     }
+}
+
+// NaN and infinity have texts of their own in every format; true when x is
+// one of them (its text checked), so the caller has nothing more to check.
+inline bool checkNonFiniteText(long double x, const std::string& text, std::string_view detail) {
+    if (std::isnan(x)) {
+        check(text == "NAN", "not-a-number reads NAN", detail);
+        return true;
+    }
+    if (std::isinf(x)) {
+        check(text == (x < 0 ? "-INF" : "INF"), "infinity reads INF", detail);
+        return true;
+    }
+    return false;
 }
 
 // An error message is a C string: it ends at its first zero byte (the box

@@ -32,12 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string detail = text + " (decimals " + std::to_string(decimals) + ")";
     fuzzcheck::check(reference::isFixedText(text, decimals, fmt.decimalSeparator),
                      "the text has the fixed format's shape", detail);
-    if (std::isnan(x)) {
-        fuzzcheck::check(text == "NAN", "not-a-number reads NAN", detail);
-        return 0;
-    }
-    if (std::isinf(x)) {
-        fuzzcheck::check(text == (x < 0 ? "-INF" : "INF"), "infinity reads INF", detail);
+    if (fuzzcheck::checkNonFiniteText(x, text, detail)) {
         return 0;
     }
 

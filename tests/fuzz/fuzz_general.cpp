@@ -20,12 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text = calc::formatGeneral(x, fmt);
     fuzzcheck::check(reference::isGeneralText(text, fmt.decimalSeparator),
                      "the text has the general format's shape", text);
-    if (std::isnan(x)) {
-        fuzzcheck::check(text == "NAN", "not-a-number reads NAN", text);
-        return 0;
-    }
-    if (std::isinf(x)) {
-        fuzzcheck::check(text == (x < 0 ? "-INF" : "INF"), "infinity reads INF", text);
+    if (fuzzcheck::checkNonFiniteText(x, text, text)) {
         return 0;
     }
     long double back = 0;
