@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  cmake ninja-build g++ pkg-config
+  make cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev   # Qt 6 Widgets (Gui's CMake files want GL headers)
   libgtest-dev libbenchmark-dev                # tests and benchmarks
   libxcb1-dev                                  # the start-up benchmark's map watcher
@@ -13,7 +13,9 @@ packages=(
   binutils                                     # readelf, to look at the embedded version resource
   desktop-file-utils appstream                 # validators for the desktop entry and the metainfo
   librsvg2-bin                                 # renders the PNG icons from the SVG at build time
-  dpkg-dev file                                # cpack's dpkg-shlibdeps; the package check's icon sizes
+  dpkg-dev file                                # cpack's dpkg-shlibdeps and the build's hardening flags; icon sizes
+  lintian devscripts                           # the package check: lintian, hardening-check
+  x11-utils                                    # the package check: xwininfo, xprop (the window's icon)
   at-spi2-core python3-pyatspi dbus-daemon     # AT-SPI check: accessibility bus, client, dbus-run-session
   mmdebstrap                                   # package-check.sh --fresh-root
   clang libclang-rt-14-dev llvm-14             # libFuzzer, its sanitizer runtimes, llvm-symbolizer
@@ -26,7 +28,14 @@ done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 sudo=""
-[ "$(id -u)" -eq 0 ] || sudo="sudo"
+if [ "$(id -u)" -ne 0 ]; then
+  if ! command -v sudo >/dev/null; then
+    echo "Missing: ${missing[*]}" >&2
+    echo "Run this as root, or install sudo, to install them." >&2
+    exit 1
+  fi
+  sudo="sudo"
+fi
 echo "Installing: ${missing[*]}"
 $sudo apt-get update -qq
 DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,138 @@
+#!/usr/bin/env bash
+# Runs the README's two commands as a new user would on a bare Debian of
+# this release: a minimal root (mmdebstrap's minbase, the same set as
+# debootstrap's, plus git to clone with) holds neither make nor a compiler
+# nor sudo. The current commit is cloned into it, the first command (run)
+# must install everything, build, and bring the window up (offscreen), and
+# the second (test) must build and pass every test. Both commands are read
+# from the top of README.md, so what is checked is what the README says.
+#
+#   scripts/fresh-root-check.sh [--user]
+#
+# --user runs both commands as an ordinary user with sudo rights instead of
+# as root (sudo is installed first, as an administrator would have done).
+# The root exists only while the check runs and is removed afterwards.
+#
+# Needs root or sudo, mmdebstrap, and access to the Debian archive.
+set -euo pipefail
+
+mode=root
+for arg in "$@"; do
+    case $arg in
+    --user) mode=user ;;
+    *)
+        echo "usage: $0 [--user]" >&2
+        exit 2
+        ;;
+    esac
+done
+cd "$(dirname "$0")/.."
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+fail() {
+    printf 'fresh-root-check: %s\n' "$*" >&2
+    exit 1
+}
+command -v mmdebstrap >/dev/null || fail "needs mmdebstrap"
+
+# The first fenced block of the README: its first line runs the program, its
+# second runs the tests. The comments after the commands are dropped.
+# shellcheck disable=SC2016 # the backquotes are the fence, not a command.
+mapfile -t commands < <(sed -n '/^```/,/^```/{/^```/d;s/[[:space:]]*#.*$//;p}' README.md | head -n 2)
+if [ ${#commands[@]} -ne 2 ] || [[ ${commands[0]} != *run ]] || [[ ${commands[1]} != *test ]]; then
+    fail "README.md does not start with a run command and a test command: ${commands[*]}"
+fi
+echo "run command:  ${commands[0]}"
+echo "test command: ${commands[1]}"
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+# The commit as a clone sees it: nothing uncommitted comes along.
+git bundle create -q "$work/velmorin.bundle" HEAD
+git rev-parse HEAD
+printf '%s\n' "${commands[@]}" >"$work/commands"
+chmod -R a+rX "$work"
+
+# What runs inside the root, as root, with a login's bare environment.
+cat >"$work/inside.sh" <<'END'
+set -euo pipefail
+mode=$1
+mapfile -t commands </tmp/commands
+path=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin
+if [ "$mode" = user ]; then
+    apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends sudo >/dev/null
+    useradd --create-home --shell /bin/bash builder
+    echo 'builder ALL=(ALL) NOPASSWD: ALL' >/etc/sudoers.d/builder
+    home=/home/builder
+    as=(runuser -u builder -- env -i HOME=$home USER=builder LOGNAME=builder PATH=/usr/local/bin:/usr/bin:/bin)
+else
+    home=/root
+    as=(env -i HOME=$home USER=root LOGNAME=root PATH=$path)
+fi
+for tool in make c++ g++ cmake sudo; do
+    if [ "$mode" = user ] && [ $tool = sudo ]; then continue; fi
+    if command -v $tool >/dev/null; then
+        echo "fresh root: $tool is installed already; this root is not bare" >&2
+        exit 1
+    fi
+done
+"${as[@]}" git -c advice.detachedHead=false clone -q /tmp/velmorin.bundle "$home/velmorin"
+checkout=$home/velmorin
+program=$checkout/build/app/velmorin
+
+# The first command: it installs, builds, then starts the program and
+# returns only when the window is closed. It passes once the program has
+# been running for 3 s; it is then ended. All of it within an hour.
+log=/tmp/run.log
+start=$(date +%s)
+timeout 3600 "${as[@]}" QT_QPA_PLATFORM=offscreen bash -c "cd '$checkout' && ${commands[0]}" \
+    >$log 2>&1 &
+run_pid=$!
+up=""
+while kill -0 $run_pid 2>/dev/null; do
+    for p in /proc/[0-9]*; do
+        if [ "$(readlink "$p/exe" 2>/dev/null)" = "$program" ]; then
+            up=${p#/proc/}
+            break
+        fi
+    done
+    [ -n "$up" ] && break
+    sleep 1
+done
+started=$(date +%s)
+if [ -n "$up" ]; then
+    sleep 3
+    if kill -0 "$up" 2>/dev/null; then
+        kill "$up"
+    else
+        up=""
+    fi
+fi
+wait $run_pid || true
+if [ -z "$up" ]; then
+    cat $log
+    echo "fresh root: '${commands[0]}' did not bring the program up (see above)" >&2
+    exit 1
+fi
+tail -n 5 $log
+echo "fresh root: '${commands[0]}' brought the window up after $((started - start)) s"
+
+start=$(date +%s)
+"${as[@]}" bash -c "cd '$checkout' && ${commands[1]}"
+echo "fresh root: '${commands[1]}' passed in $(($(date +%s) - start)) s"
+END
+
+# shellcheck source=/dev/null
+suite=$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")
+echo "Making a fresh Debian $suite root (minbase and git) and running the README's commands as $mode"
+# The root lives only while mmdebstrap runs its hooks (target /dev/null);
+# the hooks run with the root's /proc and /dev mounted, and mmdebstrap
+# unmounts and removes everything when they end, or fail.
+# shellcheck disable=SC2016 # "$1" is the root, for mmdebstrap's hooks to expand.
+$sudo mmdebstrap --quiet --variant=minbase --include=git \
+    --customize-hook="copy-in $work/velmorin.bundle $work/commands $work/inside.sh /tmp" \
+    --customize-hook='chroot "$1" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin bash /tmp/inside.sh '"$mode" \
+    "$suite" /dev/null ||
+    fail "the README's commands failed in a fresh $suite root"
+echo "fresh-root-check: passed"
