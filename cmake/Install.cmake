@@ -10,55 +10,70 @@ if(NOT TARGET velmorin)
   message(FATAL_ERROR "cmake/Install.cmake: add_subdirectory(app) must come first.")
 endif()
 
-# The id names the desktop entry, the icon and the AppStream component, so
-# that a software centre, the application menu and the window all find each
-# other.
-set(VELMORIN_APP_ID io.github.velmorin.Velmorin)
 set(VELMORIN_DESKTOP_DIR ${PROJECT_SOURCE_DIR}/resources/desktop)
+# Debian's place for a package's documents, named after the package.
+set(VELMORIN_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/velmorin)
 
 # The version resource travels in its own non-loaded section of the
 # executable. Installing copies the file as built; a stripped install
 # (cmake --install --strip, CPACK_STRIP_FILES) keeps the section too, because
 # strip removes symbols and debug information only.
 install(TARGETS velmorin RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# A stripped install also drops the compiler's notes that Debian's own
+# packages drop (the .comment section and a bare .note), as dh_strip does;
+# sections are removed by name only, so .velmorin.version stays.
+install(CODE "
+  if(CMAKE_INSTALL_DO_STRIP)
+    execute_process(
+      COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
+              \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:velmorin>\"
+      COMMAND_ERROR_IS_FATAL ANY)
+  endif()")
 
 install(FILES ${VELMORIN_DESKTOP_DIR}/${VELMORIN_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${VELMORIN_DESKTOP_DIR}/${VELMORIN_APP_ID}.metainfo.xml
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${VELMORIN_METAINFO} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${VELMORIN_DESKTOP_DIR}/${VELMORIN_APP_ID}.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+# Fixed sizes for menus and docks that do not draw SVG (resources/).
+foreach(size IN LISTS VELMORIN_ICON_SIZES)
+  install(FILES ${VELMORIN_ICON_DIR}/${size}x${size}/${VELMORIN_APP_ID}.png
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+endforeach()
 
-# The licence, where Debian keeps a package's copyright notice.
-if(EXISTS ${PROJECT_SOURCE_DIR}/LICENSE)
-  install(FILES ${PROJECT_SOURCE_DIR}/LICENSE
-          DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/velmorin RENAME copyright)
-endif()
+# The copyright notice in Debian's machine-readable format, where Debian
+# keeps a package's copyright.
+install(FILES ${PROJECT_SOURCE_DIR}/resources/debian/copyright
+        DESTINATION ${VELMORIN_DOC_DIR})
 
-# Fixed sizes for menus and docks that do not draw SVG, rendered from the
-# one drawing at build time so they never drift from it. Without
-# rsvg-convert (Debian's librsvg2-bin) only the scalable icon is installed,
-# which every current desktop can draw.
-set(VELMORIN_ICON_SIZES 48 64 128 256)
-find_program(VELMORIN_RSVG_CONVERT rsvg-convert)
-if(VELMORIN_RSVG_CONVERT)
-  set(icon_svg ${VELMORIN_DESKTOP_DIR}/${VELMORIN_APP_ID}.svg)
-  set(icon_pngs)
-  foreach(size IN LISTS VELMORIN_ICON_SIZES)
-    set(png ${PROJECT_BINARY_DIR}/icons/${size}x${size}/${VELMORIN_APP_ID}.png)
-    add_custom_command(
-      OUTPUT ${png}
-      COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/icons/${size}x${size}
-      COMMAND ${VELMORIN_RSVG_CONVERT} --width=${size} --height=${size} --output=${png}
-              ${icon_svg}
-      DEPENDS ${icon_svg}
-      COMMENT "Rendering the ${size}x${size} icon"
-      VERBATIM)
-    list(APPEND icon_pngs ${png})
-    install(FILES ${png} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
-  endforeach()
-  add_custom_target(velmorin_icons ALL DEPENDS ${icon_pngs})
-else()
-  message(WARNING "rsvg-convert not found (Debian: librsvg2-bin): installing the scalable "
-                  "icon only, without the ${VELMORIN_ICON_SIZES} px renderings.")
+# velmorin_gzip(<source> <name>): compresses <source> into the build folder
+# as <name>.gz, the way Debian installs manual pages and changelogs: best
+# compression and no file name or time stamp, so the same text always gives
+# the same bytes. Returns the compressed file's path in <name>_GZ.
+function(velmorin_gzip source name)
+  set(copy ${PROJECT_BINARY_DIR}/doc/${name})
+  add_custom_command(
+    OUTPUT ${copy}.gz
+    COMMAND ${CMAKE_COMMAND} -E copy ${source} ${copy}
+    COMMAND gzip -9nf ${copy}
+    DEPENDS ${source}
+    COMMENT "Compressing ${name}"
+    VERBATIM)
+  string(MAKE_C_IDENTIFIER ${name} var)
+  set(${var}_GZ ${copy}.gz PARENT_SCOPE)
+endfunction()
+
+# The manual page.
+velmorin_gzip(${PROJECT_SOURCE_DIR}/resources/man/velmorin.1 velmorin.1)
+install(FILES ${velmorin_1_GZ} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+# The changes by release. Its newest entry must be this version.
+file(STRINGS ${PROJECT_SOURCE_DIR}/CHANGELOG newest REGEX "^[0-9]" LIMIT_COUNT 1)
+if(NOT newest STREQUAL "${PROJECT_VERSION} (${VELMORIN_RELEASE_DATE})")
+  message(FATAL_ERROR "CHANGELOG: the newest entry is \"${newest}\", not "
+                      "\"${PROJECT_VERSION} (${VELMORIN_RELEASE_DATE})\" from CMakeLists.txt.")
 endif()
+velmorin_gzip(${PROJECT_SOURCE_DIR}/CHANGELOG changelog)
+install(FILES ${changelog_GZ} DESTINATION ${VELMORIN_DOC_DIR})
+
+add_custom_target(velmorin_docs ALL DEPENDS ${velmorin_1_GZ} ${changelog_GZ})

@@ -34,5 +34,44 @@ the whole window between inch and metric units.")
 # and the Qt libraries only recommend the package that holds them.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-qpa-plugins)
+# The window is laid out for the metrics of the fonts Liberation stands in
+# for; it adapts to others (DejaVu alone, say), so they are recommended only.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-liberation)
+
+# The package's own changelog, which Debian wants beside the upstream one:
+# one entry for this version and package release, dated the release date.
+string(REGEX MATCH "^([0-9][0-9][0-9][0-9])-([0-9][0-9])-([0-9][0-9])$" date_ok
+       "${VELMORIN_RELEASE_DATE}")
+if(NOT date_ok)
+  message(FATAL_ERROR "VELMORIN_RELEASE_DATE must be YYYY-MM-DD: \"${VELMORIN_RELEASE_DATE}\"")
+endif()
+set(year ${CMAKE_MATCH_1})
+set(day_text ${CMAKE_MATCH_3})
+string(REGEX REPLACE "^0" "" month ${CMAKE_MATCH_2})
+string(REGEX REPLACE "^0" "" day ${day_text})
+# The day of the week (Sakamoto's method; 0 is Sunday), which the date line
+# of a Debian changelog names.
+set(month_offsets 0 3 2 5 0 3 5 1 4 6 2 4)
+math(EXPR index "${month} - 1")
+list(GET month_offsets ${index} offset)
+set(y ${year})
+if(month LESS 3)
+  math(EXPR y "${y} - 1")
+endif()
+math(EXPR weekday "(${y} + ${y} / 4 - ${y} / 100 + ${y} / 400 + ${offset} + ${day}) % 7")
+set(weekday_names Sun Mon Tue Wed Thu Fri Sat)
+set(month_names Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+list(GET weekday_names ${weekday} weekday_name)
+list(GET month_names ${index} month_name)
+set(VELMORIN_DEB_RELEASE_DATE "${weekday_name}, ${day_text} ${month_name} ${year} 00:00:00 +0000")
+set(VELMORIN_DEB_VERSION ${PROJECT_VERSION}-${CPACK_DEBIAN_PACKAGE_RELEASE})
+configure_file(${PROJECT_SOURCE_DIR}/resources/debian/changelog.in
+               ${PROJECT_BINARY_DIR}/debian/changelog.Debian @ONLY)
+velmorin_gzip(${PROJECT_BINARY_DIR}/debian/changelog.Debian changelog.Debian)
+install(FILES ${changelog_Debian_GZ} DESTINATION ${VELMORIN_DOC_DIR})
+add_custom_target(velmorin_debian_changelog ALL DEPENDS ${changelog_Debian_GZ})
+# lintian's tags that do not apply to this package, each with its reason.
+install(FILES ${PROJECT_SOURCE_DIR}/resources/debian/velmorin.lintian-overrides
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME velmorin)
 
 include(CPack)

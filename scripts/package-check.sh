@@ -3,7 +3,10 @@
 # the desktop entry and the AppStream metainfo pass Debian's validators, apt
 # installs the package with the dependencies dpkg-shlibdeps computed, and the
 # installed program starts. The package (and whatever apt pulled in for it)
-# is removed again at the end, whether the checks pass or not.
+# is removed again at the end, whether the checks pass or not. Debian's own
+# checks run too: lintian on the package, hardening-check on the built and
+# the installed program, and the installed program's window must carry its
+# icon on an X server.
 #
 #   scripts/package-check.sh [--fresh-root] [BUILD_DIR]      (default: build)
 #
@@ -14,8 +17,9 @@
 # that shows the Depends line alone is enough.
 #
 # Needs root or sudo, and Debian's desktop-file-utils, appstream, dpkg-dev,
-# binutils and librsvg2-bin (scripts/install-deps.sh installs them); with
-# --fresh-root also mmdebstrap and access to the Debian archive.
+# binutils, librsvg2-bin, lintian, devscripts, xvfb and x11-utils
+# (scripts/install-deps.sh installs them); with --fresh-root also mmdebstrap
+# and access to the Debian archive.
 set -euo pipefail
 
 fresh_root=false
@@ -36,12 +40,31 @@ cd "$(dirname "$0")/.."
 app_id=io.github.velmorin.Velmorin
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
-apt_get() { $sudo env DEBIAN_FRONTEND=noninteractive apt-get "$@"; }
+# Waits for another apt run on the machine to end rather than failing.
+apt_get() { $sudo env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 "$@"; }
 
 step() { printf '\n== %s\n' "$*"; }
 fail() {
     printf 'package-check: %s\n' "$*" >&2
     exit 1
+}
+
+# hardened PROGRAM: Debian's hardening-check must find every protection it
+# knows of. One it cannot: "Control flow integrity" needs every object linked
+# to be marked for it, and Debian 12's C start files (crt1.o, crti.o of
+# libc6-dev) are not, so no program linked on Debian 12 gets the mark (nor
+# does /usr/bin/ls). That the compiler instrumented the program's own code
+# (-fcf-protection) is checked on the built program instead.
+hardened() {
+    local report
+    report=$(hardening-check --nocfprotection "$1") || {
+        echo "$report"
+        fail "hardening-check: $1 lacks a protection"
+    }
+    echo "$report"
+    if grep -v '(ignored)$' <<<"$report" | grep -q ': no'; then
+        fail "hardening-check: $1 lacks a protection"
+    fi
 }
 
 # Removing the package afterwards must not take away an installation the
@@ -74,6 +97,10 @@ expected=(
     "usr/share/metainfo/$app_id.metainfo.xml"
     "usr/share/icons/hicolor/scalable/apps/$app_id.svg"
     usr/share/doc/velmorin/copyright
+    usr/share/doc/velmorin/changelog.gz
+    usr/share/doc/velmorin/changelog.Debian.gz
+    usr/share/man/man1/velmorin.1.gz
+    usr/share/lintian/overrides/velmorin
 )
 for size in 48 64 128 256; do
     expected+=("usr/share/icons/hicolor/${size}x${size}/apps/$app_id.png")
@@ -91,6 +118,24 @@ echo "Depends: $depends"
 # dpkg-shlibdeps must have found the Qt libraries the executable links.
 grep -q "libqt6widgets6" <<<"$depends" || fail "the Depends line lacks the computed Qt libraries"
 
+step "lintian --pedantic"
+# No tag of any level; one that does not apply is overridden in the package,
+# with its reason (resources/debian/velmorin.lintian-overrides).
+lintian --pedantic --display-info --fail-on error,warning,info,pedantic "$deb" ||
+    fail "lintian found problems in the package"
+echo "passed, with these overrides:"
+cat "$contents/usr/share/lintian/overrides/velmorin"
+
+step "hardening-check $build/app/velmorin"
+hardened "$build/app/velmorin"
+if [ "$(dpkg-deb -f "$deb" Architecture)" = amd64 ]; then
+    # Code built with -fcf-protection starts each function with a landing pad.
+    first=$(objdump -d --no-show-raw-insn --disassemble=main "$build/app/velmorin" |
+        awk '/<main>:/ { getline; print }')
+    grep -q endbr64 <<<"$first" || fail "main does not start with endbr64: built without -fcf-protection"
+    echo "main starts with endbr64: built with -fcf-protection"
+fi
+
 step "desktop-file-validate"
 desktop-file-validate "$contents/usr/share/applications/$app_id.desktop"
 echo "passed"
@@ -107,7 +152,12 @@ installed_packages() {
         awk '$1 == "ii" { print $2 }' | sort
 }
 before=$(installed_packages)
+# Processes the checks started, ended whatever happens.
+started=()
 cleanup() {
+    if [ ${#started[@]} -gt 0 ]; then
+        kill "${started[@]}" 2>/dev/null || true
+    fi
     step "Removing the package again"
     # Also whatever apt installed for it, so the machine is left as it was.
     after=$(installed_packages)
@@ -121,6 +171,9 @@ trap cleanup EXIT
 installed=/usr/bin/velmorin
 [ -x "$installed" ] || fail "$installed is not installed"
 dpkg -L velmorin
+
+step "hardening-check $installed"
+hardened "$installed"
 
 step "Version resource in the installed executable"
 # The bytes in the installed file must be those the build embedded.
@@ -147,6 +200,43 @@ if [ -s "$log" ]; then
     echo "its output:"
     cat "$log"
 fi
+
+step "The window's icon on an X server"
+# Window managers that do not look the desktop entry up show the icon the
+# window carries itself, in _NET_WM_ICON.
+# Xvfb picks a free display and writes its number to the pipe.
+mkfifo "$contents/display"
+Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$contents/display" >"$contents/xvfb.log" 2>&1 &
+xvfb=$!
+started+=("$xvfb")
+read -r -t 30 display <"$contents/display" || fail "Xvfb did not start: $(cat "$contents/xvfb.log")"
+DISPLAY=:$display "$installed" >"$log" 2>&1 &
+pid=$!
+started+=("$pid")
+# The top-level window, by its class (the program's leader window has the
+# bare title too), and its icon once it is set: at most 10 s.
+window=""
+icons=""
+for _ in $(seq 50); do
+    window=$(xwininfo -display ":$display" -root -tree |
+        awk '/\("velmorin" "Velmorin"\)/ && !found { print $1; found = 1 }')
+    if [ -n "$window" ]; then
+        # -len: the four sizes take some 350 kB, more than xprop reads by default.
+        icons=$(xprop -display ":$display" -len 4000000 -id "$window" _NET_WM_ICON |
+            grep -o 'Icon ([0-9]* x [0-9]*)' || true)
+        [ -n "$icons" ] && break
+    fi
+    sleep 0.2
+done
+[ -n "$window" ] || fail "no Velmorin window on display :$display within 10 s: $(cat "$log")"
+kill "$pid" "$xvfb"
+wait "$pid" "$xvfb" 2>/dev/null || true
+started=()
+echo "window $window, _NET_WM_ICON:"
+echo "$icons"
+for size in 48 64 128 256; do
+    grep -qx "Icon ($size x $size)" <<<"$icons" || fail "_NET_WM_ICON lacks the $size x $size icon"
+done
 
 if $fresh_root; then
     # shellcheck source=/dev/null
