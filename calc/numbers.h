@@ -22,7 +22,7 @@ static_assert(sizeof(Extended) >= 10, "the number rules need the x87 extended ty
 // One inch in millimetres, the nearest extended value to 25.4: its 64-bit
 // significand written out, so the constant is the same whatever the width of
 // long double (25.4 × 2^59 = 0xCB33333333333333.33..., rounded down).
-inline constexpr Extended kMillimetresPerInch = 0xc.b333333333333333p+1L;
+inline constexpr Extended kMillimetresPerInch = 0xc.b33333333333333p+1L;
 
 // How numbers are written and read: only the decimal separator varies.
 struct NumberFormat {
