@@ -2,7 +2,9 @@
 
 // Turning fuzz input bytes into the values a target works on.
 
+#include <algorithm>
 #include <array>
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -33,12 +35,31 @@ public:
         }
         const bool denormal = (raw[8] | (raw[9] & 0x7F)) == 0;
         raw[7] = static_cast<std::uint8_t>(denormal ? raw[7] & 0x7F : raw[7] | 0x80);
+#if LDBL_MANT_DIG == 64
         long double x = 0;
         std::memcpy(&x, raw.data(), 10);
         return x;
+#else
+        // long double is wider here: the same value from its fields.
+        std::uint64_t significand = 0;
+        std::memcpy(&significand, raw.data(), 8); // little-endian, as the x87 layout
+        const int exponent = (raw[8] | (raw[9] & 0x7F) << 8);
+        const bool negative = (raw[9] & 0x80) != 0;
+        long double x = 0;
+        if (exponent == 0x7FFF) {
+            x = (significand << 1) == 0 ? INFINITY : NAN;
+        } else {
+            // Denormals share the exponent of the smallest normals.
+            x = std::ldexp(static_cast<long double>(significand),
+                           std::max(exponent, 1) - 16383 - 63);
+        }
+        return negative ? -x : x;
+#endif
     }
 
-    std::string_view separator() { return kSeparators[byte() % kSeparators.size()]; }
+    std::string_view separator() {
+        return kSeparators[byte() % kSeparators.size()];
+    }
 
     std::string_view rest() {
         const auto* begin = reinterpret_cast<const char*>(m_data + m_at);
