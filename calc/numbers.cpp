@@ -231,24 +231,6 @@ constexpr long long kExponentCap = 1'000'000'000'000'000LL;
 // when anything was cut, rounds the same as the full number.
 constexpr std::size_t kSignificantDigitsKept = 12000;
 
-// The value of 0.d0 d1 d2 ... × 10^(leading + 1), d0 not zero, rounded to
-// extended.
-Extended readSignificantDigits(bool negative, const std::string& digits, long long leading) {
-#if VELMORIN_SOFT_EXTENDED
-    // Power of ten of the last digit.
-    const long long last = leading - static_cast<long long>(digits.size()) + 1;
-    return soft::fromDecimal(negative, digits, last);
-#else
-    std::string normalised = negative ? "-" : "";
-    normalised.push_back(digits.front());
-    normalised.push_back('.');
-    normalised.append(digits, 1);
-    normalised.push_back('e');
-    normalised.append(std::to_string(leading));
-    return strtold_l(normalised.c_str(), nullptr, cLocale());
-#endif
-}
-
 } // namespace
 
 double units(double x, bool metric) {
@@ -453,7 +435,20 @@ Extended strToFloat(std::string_view text, const NumberFormat& fmt) {
         digits.push_back('1');
     }
 
-    const Extended value = readSignificantDigits(negative, digits, leading);
+#if VELMORIN_SOFT_EXTENDED
+    // Power of ten of the last digit.
+    const long long last = leading - static_cast<long long>(digits.size()) + 1;
+    const Extended value = soft::fromDecimal(negative, digits, last);
+#else
+    std::string normalised = negative ? "-" : "";
+    normalised.push_back(digits.front());
+    normalised.push_back('.');
+    normalised.append(digits, 1);
+    normalised.push_back('e');
+    normalised.append(std::to_string(leading));
+
+    const Extended value = strtold_l(normalised.c_str(), nullptr, cLocale());
+#endif
     if (std::isinf(value)) {
         throw refuse();
     }
