@@ -15,6 +15,29 @@ namespace fuzzinput {
 // The decimal separators a locale may give: one or two bytes.
 inline constexpr std::array<std::string_view, 4> kSeparators{".", ",", "\xd9\xab", "\xc2\xb7"};
 
+// The value of ten bytes in the x87 extended layout (little-endian: 64-bit
+// significand with its explicit integer bit, then sign and 15-bit exponent).
+inline long double fromX87Layout(const std::array<std::uint8_t, 16>& raw) {
+#if LDBL_MANT_DIG == 64
+    long double x = 0;
+    std::memcpy(&x, raw.data(), 10);
+    return x;
+#else
+    // long double is wider here: the same value from its fields.
+    std::uint64_t significand = 0;
+    std::memcpy(&significand, raw.data(), 8);
+    const int exponent = raw[8] | (raw[9] & 0x7F) << 8;
+    long double x = 0;
+    if (exponent == 0x7FFF) {
+        x = (significand << 1) == 0 ? INFINITY : NAN;
+    } else {
+        // Denormals share the exponent of the smallest normals.
+        x = std::ldexp(static_cast<long double>(significand), std::max(exponent, 1) - 16383 - 63);
+    }
+    return (raw[9] & 0x80) != 0 ? -x : x;
+#endif
+}
+
 // Reads bytes off the front of the input; past its end it gives zeros.
 class Reader {
 public:
@@ -35,31 +58,10 @@ public:
         }
         const bool denormal = (raw[8] | (raw[9] & 0x7F)) == 0;
         raw[7] = static_cast<std::uint8_t>(denormal ? raw[7] & 0x7F : raw[7] | 0x80);
-#if LDBL_MANT_DIG == 64
-        long double x = 0;
-        std::memcpy(&x, raw.data(), 10);
-        return x;
-#else
-        // long double is wider here: the same value from its fields.
-        std::uint64_t significand = 0;
-        std::memcpy(&significand, raw.data(), 8); // little-endian, as the x87 layout
-        const int exponent = (raw[8] | (raw[9] & 0x7F) << 8);
-        const bool negative = (raw[9] & 0x80) != 0;
-        long double x = 0;
-        if (exponent == 0x7FFF) {
-            x = (significand << 1) == 0 ? INFINITY : NAN;
-        } else {
-            // Denormals share the exponent of the smallest normals.
-            x = std::ldexp(static_cast<long double>(significand),
-                           std::max(exponent, 1) - 16383 - 63);
-        }
-        return negative ? -x : x;
-#endif
+        return fromX87Layout(raw);
     }
 
-    std::string_view separator() {
-        return kSeparators[byte() % kSeparators.size()];
-    }
+    std::string_view separator() { return kSeparators[byte() % kSeparators.size()]; }
 
     std::string_view rest() {
         const auto* begin = reinterpret_cast<const char*>(m_data + m_at);
