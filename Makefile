@@ -7,7 +7,7 @@ JOBS ?= $(shell nproc)
 
 CMAKE_ARGS = -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORIN_WERROR=$(WERROR)
 
-.PHONY: deps build run test sanitize-test fuzz session-long bench format clean
+.PHONY: deps build run test sanitize-test fuzz session-long bench format clean test-soft-extended
 
 deps:
 	@scripts/install-deps.sh
@@ -43,6 +43,17 @@ session-long: build
 	  VELMORIN_SESSION_ACTIONS=$(SESSION_ACTIONS) VELMORIN_SESSION_SEEDS=$(SESSION_SEEDS) \
 	  VELMORIN_SESSION_SEED=$(SESSION_SEED) ./tst_session randomSessions
 
+SOFT_DIR ?= build-soft
+SOFT_TARGETS = calc_tests $(foreach t,float int fixed general caption version,fuzz_$(t)_replay)
+
+# The calc tests and the fuzz replays with the extended arithmetic emulated in software, as on
+# processors whose long double is not the x87 type, and the emulation compared with the x87.
+test-soft-extended: deps
+	cmake -S . -B $(SOFT_DIR) $(CMAKE_ARGS) -DVELMORIN_SOFT_EXTENDED=ON -DVELMORIN_BUILD_BENCH=OFF
+	cmake --build $(SOFT_DIR) -j $(JOBS) --target $(SOFT_TARGETS)
+	$(SOFT_DIR)/tests/calc/calc_tests --gtest_brief=1
+	cd $(SOFT_DIR) && ctest --output-on-failure -R '^fuzz\.' --no-tests=error
+
 BENCH_DIR ?= build-bench
 
 # Benchmarks in a Release build: the number routines and handler chains
@@ -57,4 +68,4 @@ format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD_DIR) $(ASAN_DIR) build-fuzz $(BENCH_DIR)
+	rm -rf $(BUILD_DIR) $(ASAN_DIR) build-fuzz $(BENCH_DIR) $(SOFT_DIR)

@@ -1,12 +1,16 @@
 #include "calc/numbers.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <locale.h>
 
 #include "calc/errors.h"
+#if VELMORIN_SOFT_EXTENDED
+#include "calc/extended.h"
+#endif
 
 namespace calc {
 
@@ -20,6 +24,36 @@ constexpr std::size_t kCaptionNameWidth = 16;
 constexpr int kReducedDigits = 18;
 // Significant digits of the general format.
 constexpr int kGeneralDigits = 15;
+
+// ---------------------------------------------------------------------------
+// The rounding steps of extended arithmetic
+
+#if VELMORIN_SOFT_EXTENDED
+// Emulated: long double is wider than the extended type here (or the build
+// asked for the emulation to compare it with the processor's).
+constexpr bool kEmulatedExtended = true;
+
+Extended times(Extended a, Extended b) {
+    return soft::multiply(a, b);
+}
+
+Extended over(Extended a, Extended b) {
+    return soft::divide(a, b);
+}
+#else
+static_assert(LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384 && LDBL_MIN_EXP == -16381,
+              "long double is not the x87 extended type: build with VELMORIN_SOFT_EXTENDED=ON");
+// The processor's own extended arithmetic.
+constexpr bool kEmulatedExtended = false;
+
+inline Extended times(Extended a, Extended b) {
+    return a * b;
+}
+
+inline Extended over(Extended a, Extended b) {
+    return a / b;
+}
+#endif
 
 bool isContinuationByte(char c) {
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
@@ -200,7 +234,7 @@ constexpr std::size_t kSignificantDigitsKept = 12000;
 } // namespace
 
 double units(double x, bool metric) {
-    return metric ? storeDouble(x * kMillimetresPerInch) : x;
+    return metric ? storeDouble(times(x, kMillimetresPerInch)) : x;
 }
 
 std::string StripBlanks(std::string_view s) {
@@ -254,7 +288,7 @@ Extended divide(Extended a, Extended b) {
     if (std::isinf(a) && std::isinf(b)) {
         throw EInvalidOp();
     }
-    const Extended q = a / b;
+    const Extended q = over(a, b);
     if (std::isinf(q) && std::isfinite(a)) {
         throw EOverflow();
     }
@@ -268,7 +302,7 @@ Extended multiply(Extended a, Extended b) {
     if ((std::isinf(a) && b == 0) || (a == 0 && std::isinf(b))) {
         throw EInvalidOp();
     }
-    const Extended p = a * b;
+    const Extended p = times(a, b);
     if (std::isinf(p) && std::isfinite(a) && std::isfinite(b)) {
         throw EOverflow();
     }
@@ -344,10 +378,11 @@ Extended strToFloat(std::string_view text, const NumberFormat& fmt) {
     // grammar above admits nothing that strtold would read otherwise, and
     // strtold rounds exactly, as it does the normalised form built below for
     // any other text. A mantissa without digits is left to that path, which
-    // keeps the sign of its zero.
+    // keeps the sign of its zero. The emulated extended type reads every
+    // number from the normalised form.
     constexpr std::size_t kShortNumber = 64;
     const bool hasSeparator = fractionBegin != integerEnd;
-    if (numberEnd - numberBegin < kShortNumber &&
+    if (!kEmulatedExtended && numberEnd - numberBegin < kShortNumber &&
         (integerEnd > integerBegin || fractionEnd > fractionBegin)) {
         char buffer[kShortNumber + 1];
         const std::string_view head = text.substr(numberBegin, integerEnd - numberBegin);
@@ -400,6 +435,11 @@ Extended strToFloat(std::string_view text, const NumberFormat& fmt) {
         digits.push_back('1');
     }
 
+#if VELMORIN_SOFT_EXTENDED
+    // Power of ten of the last digit.
+    const long long last = leading - static_cast<long long>(digits.size()) + 1;
+    const Extended value = soft::fromDecimal(negative, digits, last);
+#else
     std::string normalised = negative ? "-" : "";
     normalised.push_back(digits.front());
     normalised.push_back('.');
@@ -408,6 +448,7 @@ Extended strToFloat(std::string_view text, const NumberFormat& fmt) {
     normalised.append(std::to_string(leading));
 
     const Extended value = strtold_l(normalised.c_str(), nullptr, cLocale());
+#endif
     if (std::isinf(value)) {
         throw refuse();
     }

@@ -2,8 +2,11 @@
 
 // Number rules shared by every calculation of the program.
 //
-// Numbers are kept as x87 extended (long double) while they are worked on and
-// stored at single (float) or double width where a result is kept. Text is
+// Numbers are kept as x87 extended values while they are worked on and
+// stored at single (float) or double width where a result is kept. They are
+// held in long double: on x86 that is the extended type itself; where it is
+// wider (IEEE binary128 on aarch64) it holds every extended value exactly and
+// every step that rounds is rounded to extended in software. Text is
 // UTF-8; the decimal separator is always passed in by the caller, so nothing
 // here depends on the process locale.
 
@@ -16,8 +19,10 @@ namespace calc {
 using Extended = long double;
 static_assert(sizeof(Extended) >= 10, "the number rules need the x87 extended type");
 
-// One inch in millimetres, the nearest extended value to 25.4.
-inline constexpr Extended kMillimetresPerInch = 25.4L;
+// One inch in millimetres, the nearest extended value to 25.4: its 64-bit
+// significand written out, so the constant is the same whatever the width of
+// long double (25.4 × 2^59 = 0xCB33333333333333.33..., rounded down).
+inline constexpr Extended kMillimetresPerInch = 0xc.b33333333333333p+1L;
 
 // How numbers are written and read: only the decimal separator varies.
 struct NumberFormat {

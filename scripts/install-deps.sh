@@ -7,6 +7,7 @@ packages=(
   make cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev   # Qt 6 Widgets (Gui's CMake files want GL headers)
   libgtest-dev libbenchmark-dev                # tests and benchmarks
+  libmpfr-dev                                  # extended arithmetic emulated (VELMORIN_SOFT_EXTENDED)
   libxcb1-dev                                  # the start-up benchmark's map watcher
   fonts-liberation                             # metric-compatible stand-ins for the window's fonts
   xvfb xauth                                   # screenshots and checks on a real X server

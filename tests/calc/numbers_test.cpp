@@ -30,6 +30,13 @@ const calc::NumberFormat kArabic{"\xD9\xAB"};
 constexpr Extended kInf = std::numeric_limits<Extended>::infinity();
 constexpr Extended kNaN = std::numeric_limits<Extended>::quiet_NaN();
 
+// Extended values written out bit for bit, so that they mean the same
+// whatever the width of long double: the largest (a 64-bit significand of
+// ones below 2^16384), the smallest denormal, and the number after 1.
+constexpr Extended kExtendedMax = 0xf.fffffffffffffffp+16380L;
+constexpr Extended kExtendedDenormMin = 0x1p-16445L;
+constexpr Extended kNextAfterOne = 1 + 0x1p-63L;
+
 // 1 + 2^-64, exactly halfway between 1 and the next extended number.
 const std::string kHalfAfterOne =
     "1.0000000000000000000542101086242752217003726400434970855712890625";
@@ -54,7 +61,7 @@ TEST_P(StrToFloatReads, TheCorrectlyRoundedValue) {
 }
 
 std::vector<FloatCase> floatCases() {
-    const Extended nextAfterOne = std::nextafter(1.0L, 2.0L);
+    const Extended nextAfterOne = kNextAfterOne;
     return {
         {"Integer", "1200", kPoint, 1200},
         {"SpacesAround", " 1 ", kPoint, 1},
@@ -70,10 +77,15 @@ std::vector<FloatCase> floatCases() {
         {"NegativeExponent", "-12.5e-1", kPoint, -1.25L},
         {"PositiveExponent", "2.5E+3", kPoint, 2500},
         {"PointThenExponent", ".E", kPoint, 0},
-        {"OneTenth", "0.1", kPoint, 0.1L},
-        {"FactorTwentyFivePointFour", "25.4", kPoint, 25.4L},
-        {"ManyFractionDigits", "0.333333333333333333333333333333", kPoint,
-         0.333333333333333333333333333333L},
+        // 0.1 = 0.000110011..., its 64 bits 0xCCCCCCCCCCCCCCCC followed by
+        // 1100...: rounded up.
+        {"OneTenth", "0.1", kPoint, 0xc.ccccccccccccccdp-7L},
+        // 25.4 × 2^59 = 0xCB33333333333333.33...: rounded down.
+        {"FactorTwentyFivePointFour", "25.4", kPoint, 0xc.b33333333333333p+1L},
+        // Just below 1/3 = 0.0101...: 0xAAAAAAAAAAAAAAAA followed by 1010...
+        // (the digits stop 3.3e-31 short of 1/3, far less than the 0.67
+        // units of the last bit that follow): rounded up.
+        {"ManyFractionDigits", "0.333333333333333333333333333333", kPoint, 0xa.aaaaaaaaaaaaaabp-5L},
         {"HalfwayTiesToEven", kHalfAfterOne, kPoint, 1},
         {"JustAboveHalfway", kHalfAfterOne + "000001", kPoint, nextAfterOne},
         // A nonzero digit far beyond any digit a halfway value can have
@@ -82,11 +94,10 @@ std::vector<FloatCase> floatCases() {
          nextAfterOne},
         {"ManyLeadingZeros", std::string(100000, '0') + "1", kPoint, 1},
         {"ManyTrailingZeros", "1." + std::string(100000, '0'), kPoint, 1},
-        {"SmallestDenormal", "3.6e-4951", kPoint, std::numeric_limits<Extended>::denorm_min()},
+        {"SmallestDenormal", "3.6e-4951", kPoint, kExtendedDenormMin},
         {"TinyReadsZero", "1e-5000", kPoint, 0},
         {"NegativeTinyReadsZero", "-1e-5000", kPoint, -0.0L},
-        {"LargestExtended", "1.18973149535723176502e4932", kPoint,
-         std::numeric_limits<Extended>::max()},
+        {"LargestExtended", "1.18973149535723176502e4932", kPoint, kExtendedMax},
         {"ZeroWithHugeExponent", "0e99999999999999999999999", kPoint, 0},
         {"HugeNegativeExponent", "1e-99999999999999999999999", kPoint, 0},
         {"CommaSeparator", "1,5", kComma, 1.5L},
@@ -459,8 +470,99 @@ TEST(Multiply, RaisesTheFaults) {
               std::numeric_limits<Extended>::min() / 2);
 }
 
+// Results rounded to the 64-bit significand and the exponent range of the
+// extended type, and then, where the row says so, stored at a narrower
+// width. Each exact result lies where a wider significand or range would
+// give another value.
+
+enum class Width { Extended, Double, Single };
+
+struct RoundedCase {
+    std::string_view name;
+    Extended (*operation)(Extended, Extended);
+    Extended a;
+    Extended b;
+    Width stored;
+    Extended expected;
+};
+
+class RoundedArithmetic : public testing::TestWithParam<RoundedCase> {};
+
+TEST_P(RoundedArithmetic, GivesTheExtendedResult) {
+    const RoundedCase& c = GetParam();
+    const Extended exact = c.operation(c.a, c.b);
+    Extended result = exact;
+    if (c.stored == Width::Double) {
+        result = calc::storeDouble(exact);
+    } else if (c.stored == Width::Single) {
+        result = calc::storeSingle(exact);
+    }
+    EXPECT_EQ(result, c.expected);
+    EXPECT_EQ(std::signbit(result), std::signbit(c.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Numbers, RoundedArithmetic,
+    testing::Values(
+        // (2^32 + 1)^2 = 2^64 + 2^33 + 1: 65 bits, the last one exactly half a
+        // unit. The tie goes to the even 2^64 + 2^33 (significand 2^63 + 2^32).
+        RoundedCase{"ProductTieToEvenDown", calc::multiply, 4294967297.0L, 4294967297.0L,
+                    Width::Extended, 0x1p64L + 0x1p33L},
+        // (2^32 + 1)(2^32 + 3) = 2^64 + 2^34 + 3, halfway between 2^64 + 2^34 + 2
+        // (odd significand) and 2^64 + 2^34 + 4 (even): up.
+        RoundedCase{"ProductTieToEvenUp", calc::multiply, 4294967297.0L, 4294967299.0L,
+                    Width::Extended, 0x1p64L + 0x1p34L + 4},
+        // 1/3 = 0.0101...: the 64 bits 0xAAAAAAAAAAAAAAAA, then 0.67 of a unit.
+        RoundedCase{"QuotientRoundsAtSixtyFourBits", calc::divide, 1, 3, Width::Extended,
+                    0xa.aaaaaaaaaaaaaabp-5L},
+        // A quotient is never exactly halfway between two normal numbers, but
+        // among the denormals it can be: 3 × 2^-16445 / 2 is 1.5 units of the
+        // smallest denormal, and 5 × 2^-16445 / 2 is 2.5; both go to 2 units.
+        RoundedCase{"QuotientTieAmongDenormalsUp", calc::divide, 0x3p-16445L, 2, Width::Extended,
+                    0x1p-16444L},
+        RoundedCase{"QuotientTieAmongDenormalsDown", calc::divide, 0x5p-16445L, 2, Width::Extended,
+                    0x1p-16444L},
+        // 2^-16382 × 1.5 × 2^-63 = 1.5 × 2^-16445: a denormal tie, up to 2^-16444.
+        RoundedCase{"ProductIntoTheDenormals", calc::multiply, 0x1p-16382L, 0x1.8p-63L,
+                    Width::Extended, 0x1p-16444L},
+        // 2^-16382 × 2^-64 = 2^-16446, half the smallest denormal: to the even 0,
+        // keeping the sign.
+        RoundedCase{"ProductUnderflowsToZero", calc::multiply, 0x1p-16382L, 0x1p-64L,
+                    Width::Extended, 0},
+        RoundedCase{"NegativeProductUnderflowsToZero", calc::multiply, -0x1p-16382L, 0x1p-64L,
+                    Width::Extended, -0.0L},
+        // (1 + 3 × 2^-24)(1 + 2^-35) × (1 - 2^-35) = (1 + 3 × 2^-24)(1 - 2^-70):
+        // 2^-70 is far below half a unit at 64 bits, so the product is
+        // 1 + 3 × 2^-24 exactly, halfway between the singles 1 + 2^-23 (odd)
+        // and 1 + 2^-22 (even): stored as 1 + 2^-22. Kept any wider, it would
+        // lie below the tie and be stored as 1 + 2^-23.
+        RoundedCase{"ProductStoredAsSingle", calc::multiply, 0x8.00001801000003p-3L, 1 - 0x1p-35L,
+                    Width::Single, 1 + 0x1p-22L},
+        // (1 - 2^-47 + 2^-53) / (1 - 2^-47) = 1 + 2^-53 + 2^-100 + ...: at 64 bits
+        // exactly 1 + 2^-53, halfway between the doubles 1 and 1 + 2^-52 (odd):
+        // stored as 1. Kept any wider, it would lie above the tie and be
+        // stored as 1 + 2^-52.
+        RoundedCase{"QuotientStoredAsDouble", calc::divide, 1 - 0x1p-47L + 0x1p-53L, 1 - 0x1p-47L,
+                    Width::Double, 1}),
+    CaseName());
+
+TEST(Multiply, OverflowsBeyondTheExtendedRange) {
+    // (1 - 2^-42) 2^16384 × (1 + 2^-42) = (1 - 2^-84) 2^16384: within 2^-84 of
+    // 2^16384, less than half a unit of the largest extended value (2^-65),
+    // so it rounds to 2^16384, beyond the range.
+    EXPECT_THROW(calc::multiply(0x1p16383L * (2 - 0x1p-41L), 1 + 0x1p-42L), calc::EOverflow);
+    // (1 - 2^-42)(1 + 2^-42 - 2^-63) = 1 - 2^-63 - 2^-84 + 2^-105 rounds to
+    // 1 - 2^-63: the product stays within the range.
+    EXPECT_EQ(calc::multiply(0x1p16383L * (2 - 0x1p-41L), 1 + 0x1p-42L - 0x1p-63L),
+              0x1p16383L * (2 - 0x1p-62L));
+}
+
 // ---------------------------------------------------------------------------
 // Display conversion
+
+TEST(Units, FactorIsTheNearestExtendedValueTo254) {
+    EXPECT_EQ(calc::kMillimetresPerInch, calc::strToFloat("25.4", kPoint));
+}
 
 TEST(Units, MultipliesByTheFactorInMetricModeOnly) {
     EXPECT_EQ(calc::units(300, false), 300.0);

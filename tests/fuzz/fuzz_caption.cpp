@@ -26,8 +26,9 @@ void checkNumber(std::string_view written, long double x, const calc::NumberForm
     try {
         back = calc::strToFloat(written, fmt);
     } catch (const calc::EConvertError&) {
-        // Only the values next to the extended maximum write digits past it.
-        fuzzcheck::check(std::fabs(x) > 1.18973149535723176e4932L, "each number reads back",
+        // Only the values next to the extended maximum write digits past it
+        // (beyond 1.18973149535723176E4932 rounded to extended).
+        fuzzcheck::check(std::fabs(x) > 0xf.fffffffffffffb1p+16380L, "each number reads back",
                          caption);
         return;
     }

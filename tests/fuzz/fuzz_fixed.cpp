@@ -17,7 +17,8 @@ namespace {
 // The largest value whose 18-digit form still reads back as a finite number:
 // 1.18973149535723176E4932 (the extended maximum is 1.189731495357231765...).
 // Above it the written digits round past the extended range.
-constexpr long double kLargestReadableBack = 1.18973149535723176e4932L;
+// Written bit for bit: 1.18973149535723176E4932 rounded to extended.
+constexpr long double kLargestReadableBack = 0xf.fffffffffffffb1p+16380L;
 
 } // namespace
 

@@ -3,6 +3,7 @@
 // correctly rounded extended value; a refusal names the whole text.
 
 #include <array>
+#include <cfloat>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -18,8 +19,12 @@ namespace {
 constexpr std::array<std::string_view, 4> kSeparators{".", ",", "\xd9\xab", "\xc2\xb7"};
 
 bool sameBits(long double a, long double b) {
+#if LDBL_MANT_DIG == 64
     // Only the 80 bits of the value; the padding after them is undefined.
     return std::memcmp(&a, &b, 10) == 0;
+#else
+    return std::memcmp(&a, &b, sizeof a) == 0;
+#endif
 }
 
 } // namespace

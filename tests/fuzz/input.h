@@ -2,7 +2,9 @@
 
 // Turning fuzz input bytes into the values a target works on.
 
+#include <algorithm>
 #include <array>
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -12,6 +14,29 @@ namespace fuzzinput {
 
 // The decimal separators a locale may give: one or two bytes.
 inline constexpr std::array<std::string_view, 4> kSeparators{".", ",", "\xd9\xab", "\xc2\xb7"};
+
+// The value of ten bytes in the x87 extended layout (little-endian: 64-bit
+// significand with its explicit integer bit, then sign and 15-bit exponent).
+inline long double fromX87Layout(const std::array<std::uint8_t, 16>& raw) {
+#if LDBL_MANT_DIG == 64
+    long double x = 0;
+    std::memcpy(&x, raw.data(), 10);
+    return x;
+#else
+    // long double is wider here: the same value from its fields.
+    std::uint64_t significand = 0;
+    std::memcpy(&significand, raw.data(), 8);
+    const int exponent = raw[8] | (raw[9] & 0x7F) << 8;
+    long double x = 0;
+    if (exponent == 0x7FFF) {
+        x = (significand << 1) == 0 ? INFINITY : NAN;
+    } else {
+        // Denormals share the exponent of the smallest normals.
+        x = std::ldexp(static_cast<long double>(significand), std::max(exponent, 1) - 16383 - 63);
+    }
+    return (raw[9] & 0x80) != 0 ? -x : x;
+#endif
+}
 
 // Reads bytes off the front of the input; past its end it gives zeros.
 class Reader {
@@ -33,9 +58,7 @@ public:
         }
         const bool denormal = (raw[8] | (raw[9] & 0x7F)) == 0;
         raw[7] = static_cast<std::uint8_t>(denormal ? raw[7] & 0x7F : raw[7] | 0x80);
-        long double x = 0;
-        std::memcpy(&x, raw.data(), 10);
-        return x;
+        return fromX87Layout(raw);
     }
 
     std::string_view separator() { return kSeparators[byte() % kSeparators.size()]; }

@@ -1,9 +1,13 @@
 #include "reference.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdlib>
 #include <locale.h>
+#if LDBL_MANT_DIG != 64
+#include <mpfr.h>
+#endif
 
 namespace reference {
 
@@ -28,6 +32,51 @@ void skipSpaces(std::string_view& rest) {
         rest.remove_prefix(1);
     }
 }
+
+locale_t cLocale() {
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t{});
+    return c;
+}
+
+#if LDBL_MANT_DIG != 64
+// The x87 extended format in MPFR: 64 bits, m × 2^e with 0.5 <= m < 1 for
+// e from -16444 (the smallest denormal, 2^-16445) to 16384, denormals by
+// mpfr_subnormalize. Runs `operation` on a 64-bit variable in that range and
+// returns its result; MPFR's range and flags are restored afterwards.
+template <typename Operation> long double inExtendedFormat(Operation operation) {
+    const mpfr_exp_t emin = mpfr_get_emin();
+    const mpfr_exp_t emax = mpfr_get_emax();
+    const mpfr_flags_t flags = mpfr_flags_save();
+    mpfr_set_emin(-16444);
+    mpfr_set_emax(16384);
+    mpfr_t result;
+    mpfr_init2(result, 64);
+    const int ternary = operation(result);
+    mpfr_subnormalize(result, ternary, MPFR_RNDN);
+    const long double value = mpfr_get_ld(result, MPFR_RNDN);
+    mpfr_clear(result);
+    mpfr_set_emin(emin);
+    mpfr_set_emax(emax);
+    mpfr_flags_restore(flags, MPFR_FLAGS_ALL);
+    return value;
+}
+
+template <typename Operation>
+long double exactOperands(long double a, long double b, Operation operation) {
+    return inExtendedFormat([&](mpfr_t result) {
+        mpfr_t x;
+        mpfr_t y;
+        mpfr_init2(x, LDBL_MANT_DIG);
+        mpfr_init2(y, LDBL_MANT_DIG);
+        mpfr_set_ld(x, a, MPFR_RNDN);
+        mpfr_set_ld(y, b, MPFR_RNDN);
+        const int ternary = operation(result, x, y, MPFR_RNDN);
+        mpfr_clear(x);
+        mpfr_clear(y);
+        return ternary;
+    });
+}
+#endif
 
 bool takeSign(std::string_view& rest, bool& negative) {
     if (!rest.empty() && (rest.front() == '+' || rest.front() == '-')) {
@@ -74,8 +123,32 @@ long double valueOf(const FloatText& parts) {
     text += parts.fractionDigits;
     text += parts.exponentNegative ? "e-" : "e";
     text += parts.exponentDigits.empty() ? "0" : parts.exponentDigits;
-    static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t{});
-    return strtold_l(text.c_str(), nullptr, c);
+#if LDBL_MANT_DIG == 64
+    return strtold_l(text.c_str(), nullptr, cLocale());
+#else
+    // MPFR reads the decimal point of the thread's locale.
+    const locale_t previous = uselocale(cLocale());
+    const long double value = inExtendedFormat(
+        [&](mpfr_t result) { return mpfr_strtofr(result, text.c_str(), nullptr, 10, MPFR_RNDN); });
+    uselocale(previous);
+    return value;
+#endif
+}
+
+long double times(long double a, long double b) {
+#if LDBL_MANT_DIG == 64
+    return a * b;
+#else
+    return exactOperands(a, b, mpfr_mul);
+#endif
+}
+
+long double over(long double a, long double b) {
+#if LDBL_MANT_DIG == 64
+    return a / b;
+#else
+    return exactOperands(a, b, mpfr_div);
+#endif
 }
 
 std::optional<long double> readFloat(std::string_view text, std::string_view separator) {

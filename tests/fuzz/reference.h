@@ -28,8 +28,15 @@ std::optional<FloatText> recogniseFloat(std::string_view text, std::string_view 
 
 // The value of a recognised text, correctly rounded to extended by the C
 // library's own conversion (in the "C" locale, whatever locale the process
-// runs in). Infinity when the value lies beyond the extended range.
+// runs in), or by MPFR where long double is not the extended type. Infinity
+// when the value lies beyond the extended range.
 long double valueOf(const FloatText& parts);
+
+// Extended products and quotients: the processor's own where long double is
+// the x87 extended type; elsewhere rounded to it by MPFR, apart from the
+// program's own emulation.
+long double times(long double a, long double b);
+long double over(long double a, long double b);
 
 // The reading of text as the floating-point conversion should give it, or
 // nothing when it should be refused (not in the grammar, or out of range).

@@ -200,12 +200,16 @@ public:
 // wrong width or a missed recalculation shows. Numbers are written with
 // calc::formatFixed: an independent writer would only copy its digit rules,
 // and the format has fuzz targets of its own that check it against
-// reading back.
-constexpr long double kMmPerInch = 25.4L;
+// reading back. Products and quotients are rounded to extended by the
+// references (the processor's own arithmetic on x86).
+// 25.4 rounded to extended, bit for bit: 25.4 × 2^59 = 0xCB33333333333333.33...
+constexpr long double kMmPerInch = 0xc.b33333333333333p+1L;
+
+using reference::over;
+using reference::times;
 
 double shown(long double x, bool metric) {
-    return metric ? static_cast<double>(static_cast<long double>(x) * kMmPerInch)
-                  : static_cast<double>(x);
+    return metric ? static_cast<double>(times(x, kMmPerInch)) : static_cast<double>(x);
 }
 
 // A spin edit's reading of its text: the integer, or its minimum.
@@ -636,7 +640,7 @@ Diameter Runner::diameter() const {
     }
     d.inches = static_cast<float>(*value);
     if (metric()) {
-        d.inches = static_cast<float>(static_cast<long double>(d.inches) / kMmPerInch);
+        d.inches = static_cast<float>(over(d.inches, kMmPerInch));
     }
     return d;
 }
@@ -704,7 +708,7 @@ void Runner::checkSpeeds(bool justComputed) {
     // Spindle speed = cutting speed x 4 / diameter: single-precision operands,
     // the quotient kept at extended precision.
     const auto speed = [&](float cutting) {
-        const long double rpm = static_cast<long double>(cutting) * 4.0L / d.inches;
+        const long double rpm = over(times(cutting, 4.0L), d.inches);
         return QString::fromStdString(calc::formatFixed(rpm, 0, m_form->numberFormat()));
     };
     const QString detail = QStringLiteral(" (diameter \"%1\"%2)")
@@ -782,23 +786,20 @@ void Runner::checkFeeds() {
     const std::int32_t teeth = spinReading(text("SEtn"), 1);
 
     // Chip load per tooth in inches, stored as double.
-    const double cl =
-        inMetric ? static_cast<double>(static_cast<long double>(clValue) / 100.0L / kMmPerInch)
-                 : static_cast<double>(static_cast<long double>(clValue) / 1000.0L);
+    const double cl = inMetric ? static_cast<double>(over(over(clValue, 100.0L), kMmPerInch))
+                               : static_cast<double>(over(clValue, 1000.0L));
     const float rpm = static_cast<float>(rpmValue);
     QString ipmText = QStringLiteral("div zero");
     QString tprText = ipmText;
     QString tpiText = ipmText;
     if (rpm > 0) {
-        const float ipm =
-            static_cast<float>(static_cast<long double>(teeth) *
-                               (static_cast<long double>(rpm) * static_cast<long double>(cl)));
-        const float tpr = static_cast<float>(static_cast<long double>(ipm) / rpm);
-        const long double perThou = static_cast<long double>(tpr) * 1000.0L;
+        const float ipm = static_cast<float>(times(teeth, times(rpm, cl)));
+        const float tpr = static_cast<float>(over(ipm, rpm));
+        const long double perThou = times(tpr, 1000.0L);
         ipmText = fixed3(shown(ipm, inMetric));
         tprText = fixed3(shown(tpr, inMetric));
         tpiText = perThou == 0 ? QStringLiteral("div zero")
-                               : fixed3(static_cast<float>(1000.0L / perThou));
+                               : fixed3(static_cast<float>(over(1000.0L, perThou)));
     }
     QString highText = QStringLiteral("invalid");
     if (const std::optional<long double> erpm =
@@ -808,9 +809,7 @@ void Runner::checkFeeds() {
         if (!(high > 0)) {
             highText = QStringLiteral("div zero");
         } else {
-            const long double feed =
-                static_cast<long double>(teeth) *
-                (static_cast<long double>(high) * static_cast<long double>(cl));
+            const long double feed = times(teeth, times(high, cl));
             if (std::fabs(feed) < reference::kSingleOverflow) {
                 highText = fixed3(shown(static_cast<float>(feed), inMetric));
             }
