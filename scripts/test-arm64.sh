@@ -17,6 +17,9 @@ cd "$(dirname "$0")/.."
 jobs=${JOBS:-$(nproc)}
 
 scripts/install-deps-arm64.sh
+# Debian's tools (dpkg-buildflags, dpkg-shlibdeps) answer for the architecture
+# the build is for, not the one it runs on.
+export DEB_HOST_ARCH=arm64
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/aarch64-linux-gnu.cmake" \
