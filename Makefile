@@ -28,6 +28,14 @@ sanitize-test: deps
 	cmake --build $(ASAN_DIR) -j $(JOBS)
 	cd $(ASAN_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
+ARM64_DIR ?= build-arm64
+
+# The whole suite cross-built for arm64 and run under qemu-user, then the
+# arm64 Debian package.
+.PHONY: test-arm64
+test-arm64: deps
+	WERROR=$(WERROR) JOBS=$(JOBS) scripts/test-arm64.sh $(ARM64_DIR)
+
 FUZZ_SECONDS ?= 60
 SESSION_ACTIONS ?= 20000
 SESSION_SEEDS ?= 10

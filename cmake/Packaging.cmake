@@ -16,6 +16,19 @@ set(CPACK_PACKAGE_CHECKSUM SHA256)
 set(CPACK_STRIP_FILES ON)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+# CPack names the package after the building machine's architecture; a cross
+# build packages for the architecture of its compiler's multiarch triplet
+# (aarch64-linux-gnu: arm64).
+if(CMAKE_CROSSCOMPILING AND NOT CPACK_DEBIAN_PACKAGE_ARCHITECTURE)
+  execute_process(
+    COMMAND dpkg-architecture -t ${CMAKE_LIBRARY_ARCHITECTURE} -qDEB_HOST_ARCH
+    OUTPUT_VARIABLE CPACK_DEBIAN_PACKAGE_ARCHITECTURE OUTPUT_STRIP_TRAILING_WHITESPACE
+    ERROR_QUIET RESULT_VARIABLE velmorin_arch_status)
+  if(NOT velmorin_arch_status EQUAL 0 OR NOT CPACK_DEBIAN_PACKAGE_ARCHITECTURE)
+    message(FATAL_ERROR "No Debian architecture for the cross build's target "
+                        "\"${CMAKE_LIBRARY_ARCHITECTURE}\" (dpkg-architecture, Debian: dpkg-dev)")
+  endif()
+endif()
 set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "The Velmorin developers <velmorin@example.org>")
 set(CPACK_DEBIAN_PACKAGE_SECTION science)

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Cross-builds Velmorin for arm64 and runs its whole test suite under
+# qemu-user, then builds the arm64 Debian package from the same build:
+#
+#   scripts/test-arm64.sh [BUILD_DIR]       (default: build-arm64)
+#
+# Installs what it needs first (scripts/install-deps-arm64.sh). qemu is
+# called explicitly through CMake's CMAKE_CROSSCOMPILING_EMULATOR (see
+# cmake/aarch64-linux-gnu.cmake), so the machine need not register it with
+# binfmt_misc. WERROR=ON treats warnings as errors, JOBS sets the parallel
+# jobs of the build and of CTest.
+set -euo pipefail
+
+build=${1:-build-arm64}
+build=$(realpath -m "$build")
+cd "$(dirname "$0")/.."
+jobs=${JOBS:-$(nproc)}
+
+scripts/install-deps-arm64.sh
+# Debian's tools (dpkg-buildflags, dpkg-shlibdeps) answer for the architecture
+# the build is for, not the one it runs on.
+export DEB_HOST_ARCH=arm64
+
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/aarch64-linux-gnu.cmake" \
+  -DVELMORIN_WERROR="${WERROR:-OFF}" -DVELMORIN_BUILD_BENCH=OFF
+cmake --build "$build" -j "$jobs"
+(cd "$build" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs")
+
+# The package, with its Depends computed by dpkg-shlibdeps from the arm64
+# libraries the executable links.
+rm -f "$build"/velmorin_*.deb "$build"/velmorin_*.deb.sha256
+(cd "$build" && cpack)
+debs=("$build"/velmorin_*_arm64.deb)
+[ -f "${debs[0]}" ] || {
+  echo "test-arm64: cpack wrote no velmorin_*_arm64.deb in $build" >&2
+  exit 1
+}
+depends=$(dpkg-deb -f "${debs[0]}" Depends)
+echo "Depends: $depends"
+grep -q "libqt6widgets6" <<<"$depends" || {
+  echo "test-arm64: the Depends line lacks the computed Qt libraries" >&2
+  exit 1
+}
