@@ -7,7 +7,7 @@ JOBS ?= $(shell nproc)
 
 CMAKE_ARGS = -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORIN_WERROR=$(WERROR)
 
-.PHONY: deps build run test sanitize-test fuzz session-long bench format clean
+.PHONY: deps build run test sanitize-test fuzz session-long session-long-asan bench format clean
 
 deps:
 	@scripts/install-deps.sh
@@ -32,16 +32,33 @@ FUZZ_SECONDS ?= 60
 SESSION_ACTIONS ?= 20000
 SESSION_SEEDS ?= 10
 SESSION_SEED ?= $(shell date +%s)
+SESSION_JOBS ?= $(JOBS)
+
+# What the sanitizer runs of the session work under: leaks fail, and only the
+# allocations of the toolkit and system libraries named in tests/lsan.supp
+# are let through (the ctest runs get the same from CMake).
+SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0
+# The random session with the SESSION_* settings, seeds SESSION_JOBS at a time.
+SESSION_RUN = QT_QPA_PLATFORM=offscreen VELMORIN_SESSION_ACTIONS=$(SESSION_ACTIONS) \
+  VELMORIN_SESSION_SEEDS=$(SESSION_SEEDS) VELMORIN_SESSION_SEED=$(SESSION_SEED) \
+  VELMORIN_SESSION_JOBS=$(SESSION_JOBS) ./tst_session randomSessions
 
 # Every libFuzzer target for FUZZ_SECONDS seconds each, built with clang in build-fuzz.
 fuzz: deps
 	scripts/fuzz.sh $(FUZZ_SECONDS)
 
-# A long random session: SESSION_SEEDS seeds of SESSION_ACTIONS actions, a new first seed each run.
+# A long random session: SESSION_SEEDS seeds of SESSION_ACTIONS actions, a new first seed each run,
+# SESSION_JOBS processes side by side; a progress line every 30 s.
 session-long: build
-	cd $(BUILD_DIR)/tests/session && QT_QPA_PLATFORM=offscreen \
-	  VELMORIN_SESSION_ACTIONS=$(SESSION_ACTIONS) VELMORIN_SESSION_SEEDS=$(SESSION_SEEDS) \
-	  VELMORIN_SESSION_SEED=$(SESSION_SEED) ./tst_session randomSessions
+	cd $(BUILD_DIR)/tests/session && $(SESSION_RUN)
+
+# The same under AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer.
+session-long-asan: deps
+	cmake -S . -B $(ASAN_DIR) $(CMAKE_ARGS) -DCMAKE_BUILD_TYPE=Debug -DVELMORIN_SANITIZE=ON
+	cmake --build $(ASAN_DIR) -j $(JOBS) --target tst_session
+	cd $(ASAN_DIR)/tests/session && $(SANITIZER_ENV) $(SESSION_RUN)
 
 BENCH_DIR ?= build-bench
 
