@@ -29,6 +29,7 @@ sanitize-test: deps
 	cd $(ASAN_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 FUZZ_SECONDS ?= 60
+FUZZ_RUNS ?=
 SESSION_ACTIONS ?= 20000
 SESSION_SEEDS ?= 10
 SESSION_SEED ?= $(shell date +%s)
@@ -45,9 +46,10 @@ SESSION_RUN = QT_QPA_PLATFORM=offscreen VELMORIN_SESSION_ACTIONS=$(SESSION_ACTIO
   VELMORIN_SESSION_SEEDS=$(SESSION_SEEDS) VELMORIN_SESSION_SEED=$(SESSION_SEED) \
   VELMORIN_SESSION_JOBS=$(SESSION_JOBS) ./tst_session randomSessions
 
-# Every libFuzzer target for FUZZ_SECONDS seconds each, built with clang in build-fuzz.
+# Every libFuzzer target for FUZZ_SECONDS seconds each, built with clang in build-fuzz;
+# FUZZ_RUNS=N stops each after N executions (FUZZ_SECONDS=0: no time limit).
 fuzz: deps
-	scripts/fuzz.sh $(FUZZ_SECONDS)
+	FUZZ_RUNS=$(FUZZ_RUNS) scripts/fuzz.sh $(FUZZ_SECONDS)
 
 # A long random session: SESSION_SEEDS seeds of SESSION_ACTIONS actions, a new first seed each run,
 # SESSION_JOBS processes side by side; a progress line every 30 s.

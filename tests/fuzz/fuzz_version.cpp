@@ -8,12 +8,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
-#include <cstdlib>
 #include <span>
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include "check.h"
@@ -69,47 +68,41 @@ Bytes elfAround(std::span<const std::byte> contents) {
     return file;
 }
 
-// One file for the whole run, rewritten for every input and removed when
-// the run ends.
-std::string& scratchPath() {
-    static std::string path;
-    return path;
-}
+// One file for the whole run, rewritten for every input. It lives in memory
+// (memfd_create) and is reached by path through /proc/self/fd, so the reader
+// opens, examines and reads it exactly as it does a file on disk, without the
+// cost of a file system's truncation and writes for every input.
+struct Scratch {
+    int fd = -1;
+    std::string path;
+};
 
-void removeScratchFile() {
-    ::unlink(scratchPath().c_str());
-}
-
-const std::string& scratchFile() {
-    std::string& path = scratchPath();
-    if (path.empty()) {
-        const char* dir = std::getenv("TMPDIR");
-        std::string pattern = std::string(dir && *dir ? dir : "/tmp") + "/velmorin-fuzz-XXXXXX";
-        const int fd = ::mkstemp(pattern.data());
-        if (fd < 0) {
-            fuzzcheck::fail("a scratch file can be made", pattern);
+const Scratch& scratchFile() {
+    static const Scratch scratch = [] {
+        Scratch made;
+        made.fd = ::memfd_create("velmorin-fuzz-version", MFD_CLOEXEC);
+        if (made.fd < 0) {
+            fuzzcheck::fail("a scratch file can be made", std::to_string(errno));
         }
-        ::close(fd);
-        path = pattern;
-        std::atexit(removeScratchFile);
-    }
-    return path;
+        made.path = "/proc/self/fd/" + std::to_string(made.fd);
+        return made;
+    }();
+    return scratch;
 }
 
-void writeFile(const std::string& path, std::span<const std::byte> bytes) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+void writeFile(const Scratch& file, std::span<const std::byte> bytes) {
     std::size_t done = 0;
-    while (fd >= 0 && done < bytes.size()) {
-        const ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (wrote <= 0) {
-            break;
+    if (::ftruncate(file.fd, 0) == 0) {
+        while (done < bytes.size()) {
+            const ssize_t wrote = ::pwrite(file.fd, bytes.data() + done, bytes.size() - done,
+                                           static_cast<off_t>(done));
+            if (wrote <= 0) {
+                break;
+            }
+            done += static_cast<std::size_t>(wrote);
         }
-        done += static_cast<std::size_t>(wrote);
     }
-    if (fd >= 0) {
-        ::close(fd);
-    }
-    fuzzcheck::check(done == bytes.size(), "the scratch file takes the input", path);
+    fuzzcheck::check(done == bytes.size(), "the scratch file takes the input", file.path);
 }
 
 bool inside(std::span<const std::byte> part, std::span<const std::byte> whole) {
@@ -150,8 +143,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool wrapped = data[0] % 2 == 1;
     const std::span<const std::byte> input(reinterpret_cast<const std::byte*>(data + 1), size - 1);
     const Bytes file = wrapped ? elfAround(input) : Bytes(input.begin(), input.end());
-    const std::string& path = scratchFile();
-    writeFile(path, file);
+    const Scratch& scratch = scratchFile();
+    writeFile(scratch, file);
+    const std::string& path = scratch.path;
 
     // The lookup on the raw bytes too, whatever they are.
     for (const char* subBlock : {"\\", "", "\\StringFileInfo\\040904E4\\FileVersion",
