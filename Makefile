@@ -22,11 +22,18 @@ run: build
 test: build
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
-# The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# What the sanitizer runs work under: leaks fail, and only the allocations of
+# the toolkit and system libraries named in tests/lsan.supp are let through
+# (the sanitizer build's ctest also gets the suppressions from CMake).
+SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0
+
+# The whole suite again under AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer.
 sanitize-test: deps
 	cmake -S . -B $(ASAN_DIR) $(CMAKE_ARGS) -DCMAKE_BUILD_TYPE=Debug -DVELMORIN_SANITIZE=ON
 	cmake --build $(ASAN_DIR) -j $(JOBS)
-	cd $(ASAN_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	cd $(ASAN_DIR) && $(SANITIZER_ENV) QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 FUZZ_SECONDS ?= 60
 FUZZ_RUNS ?=
@@ -35,12 +42,6 @@ SESSION_SEEDS ?= 10
 SESSION_SEED ?= $(shell date +%s)
 SESSION_JOBS ?= $(JOBS)
 
-# What the sanitizer runs of the session work under: leaks fail, and only the
-# allocations of the toolkit and system libraries named in tests/lsan.supp
-# are let through (the ctest runs get the same from CMake).
-SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
-  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0
 # The random session with the SESSION_* settings, seeds SESSION_JOBS at a time.
 SESSION_RUN = QT_QPA_PLATFORM=offscreen VELMORIN_SESSION_ACTIONS=$(SESSION_ACTIONS) \
   VELMORIN_SESSION_SEEDS=$(SESSION_SEEDS) VELMORIN_SESSION_SEED=$(SESSION_SEED) \
