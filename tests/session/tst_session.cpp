@@ -299,14 +299,14 @@ private:
             std::fwrite(failed->output.constData(), 1,
                         static_cast<std::size_t>(failed->output.size()), stdout);
             std::fflush(stdout);
-            const QString how =
-                failed->process->exitStatus() == QProcess::CrashExit
-                    ? QStringLiteral("crashed")
-                    : QStringLiteral("exit code %1").arg(failed->process->exitCode());
-            QFAIL(qPrintable(QStringLiteral("seed %1 failed after %2 actions (%3); its output is "
-                                            "above")
+            QString how = QStringLiteral("exit code %1").arg(failed->process->exitCode());
+            if (failed->process->error() == QProcess::FailedToStart) {
+                how = QStringLiteral("did not start: ") + failed->process->errorString();
+            } else if (failed->process->exitStatus() == QProcess::CrashExit) {
+                how = QStringLiteral("crashed");
+            }
+            QFAIL(qPrintable(QStringLiteral("seed %1 failed (%2); its output is above")
                                  .arg(failed->seed)
-                                 .arg(failed->counts.actions)
                                  .arg(how)));
         }
         tally.printTotals();
