@@ -7,7 +7,7 @@ JOBS ?= $(shell nproc)
 
 CMAKE_ARGS = -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORIN_WERROR=$(WERROR)
 
-.PHONY: deps build run test sanitize-test fuzz session-long bench format clean test-soft-extended
+.PHONY: deps build run test sanitize-test fuzz session-long session-long-asan bench format clean test-soft-extended
 
 deps:
 	@scripts/install-deps.sh
@@ -22,11 +22,18 @@ run: build
 test: build
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
-# The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# What the sanitizer runs work under: leaks fail, and only the allocations of
+# the toolkit and system libraries named in tests/lsan.supp are let through
+# (the sanitizer build's ctest also gets the suppressions from CMake).
+SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0
+
+# The whole suite again under AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer.
 sanitize-test: deps
 	cmake -S . -B $(ASAN_DIR) $(CMAKE_ARGS) -DCMAKE_BUILD_TYPE=Debug -DVELMORIN_SANITIZE=ON
 	cmake --build $(ASAN_DIR) -j $(JOBS)
-	cd $(ASAN_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	cd $(ASAN_DIR) && $(SANITIZER_ENV) QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 ARM64_DIR ?= build-arm64
 
@@ -37,19 +44,32 @@ test-arm64: deps
 	WERROR=$(WERROR) JOBS=$(JOBS) scripts/test-arm64.sh $(ARM64_DIR)
 
 FUZZ_SECONDS ?= 60
+FUZZ_RUNS ?=
 SESSION_ACTIONS ?= 20000
 SESSION_SEEDS ?= 10
 SESSION_SEED ?= $(shell date +%s)
+SESSION_JOBS ?= $(JOBS)
 
-# Every libFuzzer target for FUZZ_SECONDS seconds each, built with clang in build-fuzz.
+# The random session with the SESSION_* settings, seeds SESSION_JOBS at a time.
+SESSION_RUN = QT_QPA_PLATFORM=offscreen VELMORIN_SESSION_ACTIONS=$(SESSION_ACTIONS) \
+  VELMORIN_SESSION_SEEDS=$(SESSION_SEEDS) VELMORIN_SESSION_SEED=$(SESSION_SEED) \
+  VELMORIN_SESSION_JOBS=$(SESSION_JOBS) ./tst_session randomSessions
+
+# Every libFuzzer target for FUZZ_SECONDS seconds each, built with clang in build-fuzz;
+# FUZZ_RUNS=N stops each after N executions (FUZZ_SECONDS=0: no time limit).
 fuzz: deps
-	scripts/fuzz.sh $(FUZZ_SECONDS)
+	FUZZ_RUNS=$(FUZZ_RUNS) scripts/fuzz.sh $(FUZZ_SECONDS)
 
-# A long random session: SESSION_SEEDS seeds of SESSION_ACTIONS actions, a new first seed each run.
+# A long random session: SESSION_SEEDS seeds of SESSION_ACTIONS actions, a new first seed each run,
+# SESSION_JOBS processes side by side; a progress line every 30 s.
 session-long: build
-	cd $(BUILD_DIR)/tests/session && QT_QPA_PLATFORM=offscreen \
-	  VELMORIN_SESSION_ACTIONS=$(SESSION_ACTIONS) VELMORIN_SESSION_SEEDS=$(SESSION_SEEDS) \
-	  VELMORIN_SESSION_SEED=$(SESSION_SEED) ./tst_session randomSessions
+	cd $(BUILD_DIR)/tests/session && $(SESSION_RUN)
+
+# The same under AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer.
+session-long-asan: deps
+	cmake -S . -B $(ASAN_DIR) $(CMAKE_ARGS) -DCMAKE_BUILD_TYPE=Debug -DVELMORIN_SANITIZE=ON
+	cmake --build $(ASAN_DIR) -j $(JOBS) --target tst_session
+	cd $(ASAN_DIR)/tests/session && $(SANITIZER_ENV) $(SESSION_RUN)
 
 SOFT_DIR ?= build-soft
 SOFT_TARGETS = calc_tests $(foreach t,float int fixed general caption version,fuzz_$(t)_replay)

@@ -5,6 +5,9 @@
 #   scripts/fuzz.sh              every target, 60 s each
 #   scripts/fuzz.sh 600          every target, 10 minutes each
 #   scripts/fuzz.sh 60 float int only the targets named
+#   FUZZ_RUNS=10000000 scripts/fuzz.sh 0 version
+#                                ten million executions of a target instead of
+#                                a time (with 0 s: no time limit)
 #
 # New inputs that reach new code are kept in $FUZZ_DIR/corpus/<target> (the
 # seed corpus in the repository is only read). An input that breaks a
@@ -36,9 +39,10 @@ for target in "${targets[@]}"; do
   corpus="$FUZZ_DIR/corpus/$target"
   mkdir -p "$corpus"
   log="$FUZZ_DIR/fuzz_$target.log"
-  echo "== fuzz_$target for ${seconds} s"
+  echo "== fuzz_$target for ${seconds} s${FUZZ_RUNS:+, at most $FUZZ_RUNS executions}"
   if ! "$FUZZ_DIR/tests/fuzz/fuzz_$target" "$corpus" "tests/fuzz/corpus/$target" \
-      -max_total_time="$seconds" -max_len="${max_len[$target]:-4096}" -timeout=10 \
+      -max_total_time="$seconds" -runs="${FUZZ_RUNS:--1}" \
+      -max_len="${max_len[$target]:-4096}" -timeout=10 \
       -rss_limit_mb=4096 -print_final_stats=1 \
       -artifact_prefix="$FUZZ_DIR/crashes/$target-" >"$log" 2>&1; then
     tail -n 40 "$log"

@@ -96,6 +96,58 @@ int readAt(int fd, std::uint64_t offset, std::span<std::byte> bytes) {
     return 0;
 }
 
+// The bytes of an open file, read where they are needed.
+class FileBytes {
+public:
+    explicit FileBytes(int fd)
+        : fd_(fd) {}
+
+    // The file's size; 0 or an errno value (see FileVersionInfoSize).
+    int size(std::uint64_t& size) const {
+        struct stat status {};
+        if (::fstat(fd_, &status) != 0) {
+            return errno;
+        }
+        if (!S_ISREG(status.st_mode) || status.st_size < 0) {
+            return ENODATA;
+        }
+        size = static_cast<std::uint64_t>(status.st_size);
+        return 0;
+    }
+
+    int read(std::uint64_t offset, std::span<std::byte> bytes) const {
+        return readAt(fd_, offset, bytes);
+    }
+
+private:
+    int fd_;
+};
+
+// The bytes of a whole file already in memory, read the same way.
+class MemoryBytes {
+public:
+    explicit MemoryBytes(std::span<const std::byte> file)
+        : file_(file) {}
+
+    int size(std::uint64_t& size) const {
+        size = file_.size();
+        return 0;
+    }
+
+    // Past the end is what a file that shrank gives: ENODATA.
+    int read(std::uint64_t offset, std::span<std::byte> bytes) const {
+        if (!inside(offset, bytes.size(), file_.size())) {
+            return ENODATA;
+        }
+        std::copy_n(file_.begin() + static_cast<std::ptrdiff_t>(offset), bytes.size(),
+                    bytes.begin());
+        return 0;
+    }
+
+private:
+    std::span<const std::byte> file_;
+};
+
 struct SectionHeader {
     std::uint32_t name = 0; // offset into the section name table
     std::uint32_t type = 0;
@@ -105,10 +157,11 @@ struct SectionHeader {
 
 // The section header at index; the caller has checked that the whole table
 // lies inside the file.
-int readSectionHeader(int fd, std::uint64_t tableOffset, std::uint16_t index,
+template <typename Bytes>
+int readSectionHeader(const Bytes& file, std::uint64_t tableOffset, std::uint16_t index,
                       SectionHeader& header) {
     std::array<std::byte, kSectionHeaderSize> raw{};
-    if (const int error = readAt(fd, tableOffset + std::uint64_t{index} * raw.size(), raw)) {
+    if (const int error = file.read(tableOffset + std::uint64_t{index} * raw.size(), raw)) {
         return error;
     }
     header.name = littleEndian<std::uint32_t>(raw, kShNameAt);
@@ -123,24 +176,20 @@ struct Section {
     std::uint64_t size = 0;
 };
 
-// Finds the version section of the open file fd; 0 or an errno value (see
+// Finds the version section of a file; 0 or an errno value (see
 // FileVersionInfoSize). Reads the ELF header, the section headers and their
 // names, nothing else.
-int findVersionSection(int fd, Section& section) {
-    struct stat status {};
-    if (::fstat(fd, &status) != 0) {
-        return errno;
+template <typename Bytes> int findVersionSection(const Bytes& file, Section& section) {
+    std::uint64_t fileSize = 0;
+    if (const int error = file.size(fileSize)) {
+        return error;
     }
-    if (!S_ISREG(status.st_mode) || status.st_size < 0) {
-        return ENODATA;
-    }
-    const auto fileSize = static_cast<std::uint64_t>(status.st_size);
 
     std::array<std::byte, kElfHeaderSize> header{};
     if (!inside(0, header.size(), fileSize)) {
         return ENODATA;
     }
-    if (const int error = readAt(fd, 0, header)) {
+    if (const int error = file.read(0, header)) {
         return error;
     }
     const bool elf = header[0] == std::byte{0x7F} && header[1] == std::byte{'E'} &&
@@ -160,7 +209,7 @@ int findVersionSection(int fd, Section& section) {
     }
 
     SectionHeader names;
-    if (const int error = readSectionHeader(fd, tableOffset, namesIndex, names)) {
+    if (const int error = readSectionHeader(file, tableOffset, namesIndex, names)) {
         return error;
     }
     if (names.type == kSectionNoBits || !inside(names.offset, names.size, fileSize)) {
@@ -174,13 +223,13 @@ int findVersionSection(int fd, Section& section) {
     std::array<std::byte, wanted.size()> name{};
     for (std::uint16_t index = 0; index < count; ++index) {
         SectionHeader candidate;
-        if (const int error = readSectionHeader(fd, tableOffset, index, candidate)) {
+        if (const int error = readSectionHeader(file, tableOffset, index, candidate)) {
             return error;
         }
         if (candidate.name >= names.size || names.size - candidate.name < name.size()) {
             continue;
         }
-        if (const int error = readAt(fd, names.offset + candidate.name, name)) {
+        if (const int error = file.read(names.offset + candidate.name, name)) {
             return error;
         }
         if (name != wanted) {
@@ -266,16 +315,10 @@ bool findChild(std::span<const std::byte> info, const Block& parent, std::string
     return false;
 }
 
-} // namespace
-
-std::size_t FileVersionInfoSize(const std::string& path, int& error) {
-    const OpenFile file(path);
-    if (file.fd() < 0) {
-        error = file.error();
-        return 0;
-    }
+// The size of the file's version information, or 0 with error set.
+template <typename Bytes> std::size_t versionInfoSize(const Bytes& file, int& error) {
     Section section;
-    error = findVersionSection(file.fd(), section);
+    error = findVersionSection(file, section);
     if (error != 0) {
         return 0;
     }
@@ -286,15 +329,38 @@ std::size_t FileVersionInfoSize(const std::string& path, int& error) {
     return static_cast<std::size_t>(section.size);
 }
 
-bool FileVersionInfo(const std::string& path, std::span<std::byte> buffer) {
-    const OpenFile file(path);
+template <typename Bytes> bool versionInfo(const Bytes& file, std::span<std::byte> buffer) {
     Section section;
-    if (buffer.empty() || file.fd() < 0 || findVersionSection(file.fd(), section) != 0 ||
-        section.size == 0 || section.size > kMaxVersionInfoSize) {
+    if (buffer.empty() || findVersionSection(file, section) != 0 || section.size == 0 ||
+        section.size > kMaxVersionInfoSize) {
         return false;
     }
     const std::size_t length = std::min(buffer.size(), static_cast<std::size_t>(section.size));
-    return readAt(file.fd(), section.offset, buffer.first(length)) == 0;
+    return file.read(section.offset, buffer.first(length)) == 0;
+}
+
+} // namespace
+
+std::size_t FileVersionInfoSize(const std::string& path, int& error) {
+    const OpenFile file(path);
+    if (file.fd() < 0) {
+        error = file.error();
+        return 0;
+    }
+    return versionInfoSize(FileBytes(file.fd()), error);
+}
+
+bool FileVersionInfo(const std::string& path, std::span<std::byte> buffer) {
+    const OpenFile file(path);
+    return file.fd() >= 0 && versionInfo(FileBytes(file.fd()), buffer);
+}
+
+std::size_t VersionInfoSizeIn(std::span<const std::byte> file, int& error) {
+    return versionInfoSize(MemoryBytes(file), error);
+}
+
+bool VersionInfoIn(std::span<const std::byte> file, std::span<std::byte> buffer) {
+    return versionInfo(MemoryBytes(file), buffer);
 }
 
 bool QueryVersionValue(std::span<const std::byte> info, std::string_view subBlock,

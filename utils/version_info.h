@@ -37,6 +37,11 @@ std::size_t FileVersionInfoSize(const std::string& path, int& error);
 // information, or buffer is empty.
 bool FileVersionInfo(const std::string& path, std::span<std::byte> buffer);
 
+// The same two steps on the bytes of a whole file already in memory, with
+// the same outcomes as for a regular file holding them.
+std::size_t VersionInfoSizeIn(std::span<const std::byte> file, int& error);
+bool VersionInfoIn(std::span<const std::byte> file, std::span<std::byte> buffer);
+
 // Looks up the value at subBlock in version information info: "\" names the
 // fixed file information, "\StringFileInfo\040904E4\FileVersion" a string of
 // a string table, "\VarFileInfo\Translation" the translation entry. Empty

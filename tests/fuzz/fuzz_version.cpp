@@ -4,16 +4,19 @@
 // whether the rest is the whole file or the contents of the version section
 // of an otherwise well-formed ELF file, so that the block-tree lookup is
 // reached as often as the ELF reading.
+//
+// Every input is read from memory, by the same ELF and block-tree code that
+// reads files; one input in eight is also written to a file and read from
+// there, and must give the same size, reason, bytes and text.
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
-#include <cstdlib>
 #include <span>
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include "check.h"
@@ -69,47 +72,74 @@ Bytes elfAround(std::span<const std::byte> contents) {
     return file;
 }
 
-// One file for the whole run, rewritten for every input and removed when
-// the run ends.
-std::string& scratchPath() {
-    static std::string path;
-    return path;
-}
+// One file for the whole run, rewritten for every input. It lives in memory
+// (memfd_create) and is reached by path through /proc/self/fd, so the reader
+// opens, examines and reads it exactly as it does a file on disk, without the
+// cost of a file system's truncation and writes for every input.
+struct Scratch {
+    int fd = -1;
+    std::string path;
+};
 
-void removeScratchFile() {
-    ::unlink(scratchPath().c_str());
-}
-
-const std::string& scratchFile() {
-    std::string& path = scratchPath();
-    if (path.empty()) {
-        const char* dir = std::getenv("TMPDIR");
-        std::string pattern = std::string(dir && *dir ? dir : "/tmp") + "/velmorin-fuzz-XXXXXX";
-        const int fd = ::mkstemp(pattern.data());
-        if (fd < 0) {
-            fuzzcheck::fail("a scratch file can be made", pattern);
+const Scratch& scratchFile() {
+    static const Scratch scratch = [] {
+        Scratch made;
+        made.fd = ::memfd_create("velmorin-fuzz-version", MFD_CLOEXEC);
+        if (made.fd < 0) {
+            fuzzcheck::fail("a scratch file can be made", std::to_string(errno));
         }
-        ::close(fd);
-        path = pattern;
-        std::atexit(removeScratchFile);
-    }
-    return path;
+        made.path = "/proc/self/fd/" + std::to_string(made.fd);
+        return made;
+    }();
+    return scratch;
 }
 
-void writeFile(const std::string& path, std::span<const std::byte> bytes) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+void writeFile(const Scratch& file, std::span<const std::byte> bytes) {
     std::size_t done = 0;
-    while (fd >= 0 && done < bytes.size()) {
-        const ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (wrote <= 0) {
-            break;
+    if (::ftruncate(file.fd, 0) == 0) {
+        while (done < bytes.size()) {
+            const ssize_t wrote = ::pwrite(file.fd, bytes.data() + done, bytes.size() - done,
+                                           static_cast<off_t>(done));
+            if (wrote <= 0) {
+                break;
+            }
+            done += static_cast<std::size_t>(wrote);
         }
-        done += static_cast<std::size_t>(wrote);
     }
-    if (fd >= 0) {
-        ::close(fd);
+    fuzzcheck::check(done == bytes.size(), "the scratch file takes the input", file.path);
+}
+
+// The file of the input under way, for the version steps read from memory.
+std::span<const std::byte> currentFile;
+
+std::size_t sizeInMemory(const std::string& /*path*/, int& error) {
+    return utils::VersionInfoSizeIn(currentFile, error);
+}
+
+bool readInMemory(const std::string& /*path*/, std::span<std::byte> buffer) {
+    return utils::VersionInfoIn(currentFile, buffer);
+}
+
+constexpr utils::VersionInfoSource kInMemory{sizeInMemory, readInMemory};
+
+// The same steps through a real file holding the bytes give the same results.
+void checkThroughFile(std::span<const std::byte> file, std::size_t n, int error,
+                      const std::vector<std::byte>& info, const std::string& text) {
+    const Scratch& scratch = scratchFile();
+    writeFile(scratch, file);
+    int fileError = 0;
+    const std::size_t fileN = utils::FileVersionInfoSize(scratch.path, fileError);
+    fuzzcheck::check(fileN == n && fileError == error,
+                     "a file gives the size and reason its bytes give",
+                     std::to_string(fileN) + " " + std::to_string(fileError));
+    if (n != 0) {
+        std::vector<std::byte> fileInfo(n);
+        fuzzcheck::check(utils::FileVersionInfo(scratch.path, fileInfo) && fileInfo == info,
+                         "a file gives the information its bytes give", text);
     }
-    fuzzcheck::check(done == bytes.size(), "the scratch file takes the input", path);
+    std::string fileText = "as passed in";
+    utils::VersionStringOf(scratch.path, fileText);
+    fuzzcheck::check(fileText == text, "a file gives the version text its bytes give", fileText);
 }
 
 bool inside(std::span<const std::byte> part, std::span<const std::byte> whole) {
@@ -148,10 +178,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const bool wrapped = data[0] % 2 == 1;
+    // One input in eight, by a hash of all its bytes: the first byte alone
+    // seldom changes.
+    std::uint32_t hash = 2166136261u;
+    for (std::size_t i = 0; i < size; ++i) {
+        hash = (hash ^ data[i]) * 16777619u;
+    }
+    const bool throughFile = hash % 8 == 0;
     const std::span<const std::byte> input(reinterpret_cast<const std::byte*>(data + 1), size - 1);
     const Bytes file = wrapped ? elfAround(input) : Bytes(input.begin(), input.end());
-    const std::string& path = scratchFile();
-    writeFile(path, file);
+    currentFile = file;
 
     // The lookup on the raw bytes too, whatever they are.
     for (const char* subBlock : {"\\", "", "\\StringFileInfo\\040904E4\\FileVersion",
@@ -161,10 +197,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     int error = 0;
-    const std::size_t n = utils::FileVersionInfoSize(path, error);
+    const std::size_t n = utils::VersionInfoSizeIn(file, error);
     if (n == 0) {
-        // The file is there, regular and readable: it merely has no version
-        // information.
+        // The bytes are there, as a regular file's would be: they merely hold
+        // no version information.
         fuzzcheck::check(error == ENODATA, "a file without version information says ENODATA",
                          std::to_string(error));
     } else {
@@ -178,14 +214,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     std::string text = "as passed in";
-    utils::VersionStringOf(path, text);
+    utils::VersionStringUsing(kInMemory, {}, text);
+    std::vector<std::byte> info(n);
+    if (n != 0) {
+        fuzzcheck::check(utils::VersionInfoIn(file, info), "the information can be read", text);
+    }
+    if (throughFile) {
+        checkThroughFile(file, n, error, info, text);
+    }
     if (n == 0) {
         fuzzcheck::check(text == "error code " + std::to_string(ENODATA),
                          "no version information gives the error code", text);
         return 0;
     }
-    std::vector<std::byte> info(n);
-    fuzzcheck::check(utils::FileVersionInfo(path, info), "the information can be read", text);
     if (wrapped) {
         fuzzcheck::check(std::equal(info.begin(), info.end(), input.begin()),
                          "the information read is the section's contents", text);

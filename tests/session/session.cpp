@@ -1062,12 +1062,15 @@ Action Runner::choose(std::mt19937_64& rng) {
 // ---------------------------------------------------------------------------
 // Sessions
 
-Outcome run(const Script& script) {
+Outcome run(const Script& script, const Progress& progress) {
     Runner runner(script.separator);
     Outcome outcome;
     for (std::size_t i = 0; i < script.actions.size() && !runner.failure(); ++i) {
         runner.step(script.actions[i]);
         outcome.failedAt = i;
+        if (progress) {
+            progress(i, runner.counts());
+        }
     }
     outcome.failed = runner.failure().has_value();
     outcome.failure = runner.failure().value_or(QString());
@@ -1076,7 +1079,7 @@ Outcome run(const Script& script) {
 }
 
 Outcome runRandom(std::uint64_t seed, std::size_t actions, Script& played,
-                  const std::function<void(std::size_t)>& progress) {
+                  const Progress& progress) {
     const std::array<QString, 3> separators{QStringLiteral("."), QStringLiteral(","),
                                             QString(QChar(0x066B))};
     played = Script();
@@ -1089,7 +1092,7 @@ Outcome runRandom(std::uint64_t seed, std::size_t actions, Script& played,
         runner.step(played.actions.back());
         outcome.failedAt = i;
         if (progress) {
-            progress(i);
+            progress(i, runner.counts());
         }
     }
     outcome.failed = runner.failure().has_value();
@@ -1107,11 +1110,11 @@ QString checkOf(const QString& failure) {
 
 } // namespace
 
-Script shrink(const Script& failing, const QString& failure) {
+Script shrink(const Script& failing, const QString& failure, const Progress& progress) {
     const QString check = checkOf(failure);
     Script best = failing;
     const auto stillFails = [&](const Script& candidate) {
-        const Outcome outcome = run(candidate);
+        const Outcome outcome = run(candidate, progress);
         return outcome.failed && checkOf(outcome.failure) == check;
     };
     // Take out runs of actions, long ones first, as long as the same check

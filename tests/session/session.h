@@ -59,20 +59,23 @@ struct Outcome {
     Counts counts;
 };
 
+// Told after each action: its index in the session and the counts so far.
+using Progress = std::function<void(std::size_t action, const Counts& counts)>;
+
 // Runs a script on a new window and checks after every action; stops at the
 // first failure.
-Outcome run(const Script& script);
+Outcome run(const Script& script, const Progress& progress = {});
 
 // A session of random actions on a new window: each action is drawn among
 // those the window offers at that moment, with weights that keep the session
 // where results are computed, and is kept in `played`. The seed also picks
-// the decimal separator: ".", "," or the Arabic one. progress is told the
-// index of each action done.
+// the decimal separator: ".", "," or the Arabic one.
 Outcome runRandom(std::uint64_t seed, std::size_t actions, Script& played,
-                  const std::function<void(std::size_t)>& progress = {});
+                  const Progress& progress = {});
 
 // The shortest script found that still fails with the same check, by taking
-// out runs of actions while the failure stays.
-Script shrink(const Script& failing, const QString& failure);
+// out runs of actions while the failure stays. progress follows every
+// session it replays, so that a watchdog sees shrinking as work going on.
+Script shrink(const Script& failing, const QString& failure, const Progress& progress = {});
 
 } // namespace session

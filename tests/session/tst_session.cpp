@@ -4,25 +4,46 @@
 //   VELMORIN_SESSION_ACTIONS  actions per seed (default 1000)
 //   VELMORIN_SESSION_SEEDS    how many seeds (default 3)
 //   VELMORIN_SESSION_SEED     the first seed (default 1); the others follow it
+//   VELMORIN_SESSION_JOBS     processes side by side, each running one seed at
+//                             a time (default 1: every seed in this process)
+//   VELMORIN_SESSION_PROGRESS seconds between progress lines (default 30)
 //   VELMORIN_SESSION_REPLAY   a script file to replay instead (see session.h)
 //   VELMORIN_SESSION_OUT      folder for the scripts of a failing session
 //                             (default: the current folder)
 // A failing session prints its seed, writes the actions up to the failure and
 // a shrunk version of them to script files, and fails.
+//
+// Sessions have no fixed time limit: a session of any length runs to its end.
+// A hang is caught instead by the watchdog below, which every test function
+// here runs under and which names the seed and action where it happened.
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QTest>
+#include <QTimer>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
+#include <memory>
+#include <optional>
 #include <thread>
+#include <vector>
+
+#include <signal.h>
+#include <sys/prctl.h>
 
 #include "session.h"
 #include "support.h"
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 std::uint64_t setting(const char* name, std::uint64_t fallback) {
     bool ok = false;
@@ -30,12 +51,14 @@ std::uint64_t setting(const char* name, std::uint64_t fallback) {
     return ok ? value : fallback;
 }
 
-// Aborts the run, naming the seed and action, when no action has finished for
-// a minute: a hang shows as a named failure instead of a test timeout.
+// Aborts the run, naming the seed (0 for a script) and action, when no action
+// has finished for `limit`: a hang shows as a named failure instead of a test
+// timeout.
 class Watchdog {
 public:
-    Watchdog()
-        : m_thread([this] { watch(); }) {}
+    explicit Watchdog(std::chrono::seconds limit = std::chrono::seconds(60))
+        : m_limit(std::chrono::duration_cast<std::chrono::milliseconds>(limit).count())
+        , m_thread([this] { watch(); }) {}
     ~Watchdog() {
         m_done = true;
         m_thread.join();
@@ -49,14 +72,14 @@ public:
 private:
     static long long now() {
         return std::chrono::duration_cast<std::chrono::milliseconds>(
-                   std::chrono::steady_clock::now().time_since_epoch())
+                   Clock::now().time_since_epoch())
             .count();
     }
     void watch() {
         m_last = now();
         while (!m_done) {
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
-            if (now() - m_last > 60'000) {
+            if (now() - m_last > m_limit) {
                 std::fprintf(stderr, "session hung: seed %llu, after action %zu\n",
                              static_cast<unsigned long long>(m_seed.load()), m_action.load());
                 std::abort();
@@ -64,12 +87,89 @@ private:
         }
     }
 
+    const long long m_limit;
     std::atomic<bool> m_done{false};
     std::atomic<std::uint64_t> m_seed{0};
     std::atomic<std::size_t> m_action{0};
     std::atomic<long long> m_last{0};
     std::thread m_thread;
 };
+
+// The running totals of a run of seeds, printed as a progress line every
+// `interval` and as the closing line.
+class Tally {
+public:
+    explicit Tally(std::uint64_t seeds)
+        : m_seeds(seeds)
+        , m_interval(std::chrono::seconds(setting("VELMORIN_SESSION_PROGRESS", 30))) {}
+
+    // A seed has run to its end with these counts.
+    void seedDone(const session::Counts& counts) {
+        ++m_seedsDone;
+        add(m_done, counts);
+    }
+
+    // Prints a progress line if the last one is `interval` old; running holds
+    // the counts of the seeds still under way.
+    void tick(const session::Counts& running) {
+        if (Clock::now() - m_printed < m_interval) {
+            return;
+        }
+        m_printed = Clock::now();
+        session::Counts now = m_done;
+        add(now, running);
+        std::printf("session progress: %llu of %llu seeds done, %s\n",
+                    static_cast<unsigned long long>(m_seedsDone),
+                    static_cast<unsigned long long>(m_seeds), qPrintable(figures(now)));
+        std::fflush(stdout);
+    }
+
+    void printTotals() const {
+        std::printf("session: %llu seeds, %s\n", static_cast<unsigned long long>(m_seedsDone),
+                    qPrintable(figures(m_done)));
+        std::fflush(stdout);
+    }
+
+    static void add(session::Counts& to, const session::Counts& counts) {
+        to.actions += counts.actions;
+        to.boxes += counts.boxes;
+        to.checks += counts.checks;
+    }
+
+private:
+    QString figures(const session::Counts& counts) const {
+        const double seconds = std::chrono::duration<double>(Clock::now() - m_start).count();
+        return QStringLiteral("%1 actions, %2 actions/s, %3 error boxes, %4 checks, %5 s")
+            .arg(counts.actions)
+            .arg(seconds > 0 ? static_cast<double>(counts.actions) / seconds : 0.0, 0, 'f', 0)
+            .arg(counts.boxes)
+            .arg(counts.checks)
+            .arg(seconds, 0, 'f', 0);
+    }
+
+    const std::uint64_t m_seeds;
+    const Clock::duration m_interval;
+    const Clock::time_point m_start = Clock::now();
+    Clock::time_point m_printed = Clock::now();
+    std::uint64_t m_seedsDone = 0;
+    session::Counts m_done;
+};
+
+// A process running seeds for another one reports on stdout in lines of its
+// own: "@session <seed> <actions> <boxes> <checks> <done>", at most every
+// second while a seed runs and once at its end, and "@alive" while it shrinks
+// a failure.
+constexpr const char* kWorkerVariable = "VELMORIN_SESSION_WORKER";
+
+bool isWorker() {
+    return qEnvironmentVariableIsSet(kWorkerVariable);
+}
+
+void report(std::uint64_t seed, const session::Counts& counts, bool done) {
+    std::printf("@session %llu %zu %zu %zu %d\n", static_cast<unsigned long long>(seed),
+                counts.actions, counts.boxes, counts.checks, done ? 1 : 0);
+    std::fflush(stdout);
+}
 
 QString writeScript(const QString& name, const session::Script& script, const QString& comment) {
     const QString dir = qEnvironmentVariable("VELMORIN_SESSION_OUT", QDir::currentPath());
@@ -82,12 +182,135 @@ QString writeScript(const QString& name, const session::Script& script, const QS
     return path;
 }
 
+// One process of a run spread over several: the seed it runs, what it last
+// reported, and everything else it printed.
+struct Worker {
+    std::unique_ptr<QProcess> process;
+    std::uint64_t seed = 0;
+    session::Counts counts;
+    bool done = false;
+    QByteArray output;
+
+    // Takes in the lines printed so far; true if any came.
+    bool read() {
+        bool heard = false;
+        while (process->canReadLine()) {
+            const QByteArray line = process->readLine();
+            heard = true;
+            const QList<QByteArray> words = line.trimmed().split(' ');
+            if (words.value(0) == "@session" && words.size() == 6) {
+                counts.actions = words[2].toULongLong();
+                counts.boxes = words[3].toULongLong();
+                counts.checks = words[4].toULongLong();
+                done = words[5] == "1";
+            } else if (words.value(0) != "@alive") {
+                output += line;
+            }
+        }
+        return heard;
+    }
+};
+
 } // namespace
 
 class TestSession : public QObject {
     Q_OBJECT
 
     testsupport::ModalWatch modals;
+
+public:
+    // Called before the application object is made.
+    static void initMain() {
+        // Qt Test ends any test function after five minutes unless told
+        // otherwise, which would end every long session; hangs are left to
+        // the watchdog, which names where they happen.
+        if (!qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT")) {
+            qputenv("QTEST_FUNCTION_TIMEOUT", QByteArray::number(std::numeric_limits<int>::max()));
+        }
+    }
+
+private:
+    // The seeds run by `jobs` copies of this program side by side, one seed
+    // each at a time; this process only hands out seeds and adds up.
+    void runInWorkers(std::uint64_t first, std::uint64_t seeds, std::size_t actions,
+                      std::uint64_t jobs) {
+        Tally tally(seeds);
+        // Each worker watches its own session; this one only hears them, so
+        // it waits longer and a hang is named by the worker first.
+        Watchdog watchdog(std::chrono::minutes(3));
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QString::fromLatin1(kWorkerVariable), QStringLiteral("1"));
+        environment.insert(QStringLiteral("VELMORIN_SESSION_JOBS"), QStringLiteral("1"));
+        environment.insert(QStringLiteral("VELMORIN_SESSION_SEEDS"), QStringLiteral("1"));
+        environment.insert(QStringLiteral("VELMORIN_SESSION_ACTIONS"), QString::number(actions));
+        std::vector<Worker> running;
+        std::optional<Worker> failed;
+        std::uint64_t next = first;
+        while (!failed && (next < first + seeds || !running.empty())) {
+            while (running.size() < jobs && next < first + seeds) {
+                Worker worker;
+                worker.seed = next++;
+                worker.process = std::make_unique<QProcess>();
+                QProcessEnvironment own = environment;
+                own.insert(QStringLiteral("VELMORIN_SESSION_SEED"), QString::number(worker.seed));
+                worker.process->setProcessEnvironment(own);
+                worker.process->setProcessChannelMode(QProcess::MergedChannels);
+                // A worker ends with the run that started it, even when that
+                // run is interrupted.
+                worker.process->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+                worker.process->start(QCoreApplication::applicationFilePath(),
+                                      {QStringLiteral("randomSessions")});
+                watchdog.at(worker.seed, 0);
+                running.push_back(std::move(worker));
+            }
+            QEventLoop wait;
+            QTimer::singleShot(200, &wait, &QEventLoop::quit);
+            wait.exec();
+            session::Counts underWay;
+            for (auto it = running.begin(); it != running.end();) {
+                if (it->read()) {
+                    watchdog.at(it->seed, it->counts.actions);
+                }
+                if (it->process->state() != QProcess::NotRunning) {
+                    Tally::add(underWay, it->counts);
+                    ++it;
+                    continue;
+                }
+                it->read();
+                it->output += it->process->readAll();
+                const bool passed = it->process->exitStatus() == QProcess::NormalExit &&
+                                    it->process->exitCode() == 0 && it->done &&
+                                    it->counts.actions == actions;
+                if (!passed) {
+                    failed = std::move(*it);
+                    it = running.erase(it);
+                    break;
+                }
+                tally.seedDone(it->counts);
+                it = running.erase(it);
+            }
+            tally.tick(underWay);
+        }
+        for (Worker& worker : running) {
+            worker.process->kill();
+            worker.process->waitForFinished();
+        }
+        if (failed) {
+            std::fwrite(failed->output.constData(), 1,
+                        static_cast<std::size_t>(failed->output.size()), stdout);
+            std::fflush(stdout);
+            QString how = QStringLiteral("exit code %1").arg(failed->process->exitCode());
+            if (failed->process->error() == QProcess::FailedToStart) {
+                how = QStringLiteral("did not start: ") + failed->process->errorString();
+            } else if (failed->process->exitStatus() == QProcess::CrashExit) {
+                how = QStringLiteral("crashed");
+            }
+            QFAIL(qPrintable(QStringLiteral("seed %1 failed (%2); its output is above")
+                                 .arg(failed->seed)
+                                 .arg(how)));
+        }
+        tally.printTotals();
+    }
 
 private slots:
     void init() { modals.start(); }
@@ -100,15 +323,34 @@ private slots:
         const std::uint64_t first = setting("VELMORIN_SESSION_SEED", 1);
         const std::uint64_t seeds = setting("VELMORIN_SESSION_SEEDS", 3);
         const std::size_t actions = setting("VELMORIN_SESSION_ACTIONS", 1000);
-        session::Counts total;
+        const std::uint64_t jobs = setting("VELMORIN_SESSION_JOBS", 1);
+        if (!isWorker()) {
+            std::printf("session: seeds %llu to %llu, %zu actions each, %llu at a time\n",
+                        static_cast<unsigned long long>(first),
+                        static_cast<unsigned long long>(first + seeds - 1), actions,
+                        static_cast<unsigned long long>(std::max<std::uint64_t>(jobs, 1)));
+            std::fflush(stdout);
+        }
+        if (jobs > 1 && !isWorker()) {
+            runInWorkers(first, seeds, actions, jobs);
+            return;
+        }
+        const bool worker = isWorker();
+        Tally tally(seeds);
         Watchdog watchdog;
         for (std::uint64_t seed = first; seed < first + seeds; ++seed) {
             session::Script played;
+            Clock::time_point reported = Clock::now();
             const session::Outcome outcome = session::runRandom(
-                seed, actions, played, [&](std::size_t i) { watchdog.at(seed, i); });
-            total.actions += outcome.counts.actions;
-            total.boxes += outcome.counts.boxes;
-            total.checks += outcome.counts.checks;
+                seed, actions, played, [&](std::size_t i, const session::Counts& counts) {
+                    watchdog.at(seed, i);
+                    if (!worker) {
+                        tally.tick(counts);
+                    } else if (Clock::now() - reported >= std::chrono::seconds(1)) {
+                        reported = Clock::now();
+                        report(seed, counts, false);
+                    }
+                });
             // What is written out is what is played back.
             const std::optional<session::Script> again = session::Script::fromText(played.toText());
             QVERIFY(again && again->actions == played.actions &&
@@ -120,7 +362,15 @@ private slots:
                                           .arg(outcome.failure);
                 const QString full =
                     writeScript(QStringLiteral("session-failure-%1.txt").arg(seed), played, where);
-                const session::Script shrunk = session::shrink(played, outcome.failure);
+                const session::Script shrunk = session::shrink(
+                    played, outcome.failure, [&](std::size_t i, const session::Counts&) {
+                        watchdog.at(seed, i);
+                        if (worker && Clock::now() - reported >= std::chrono::seconds(1)) {
+                            reported = Clock::now();
+                            std::printf("@alive\n");
+                            std::fflush(stdout);
+                        }
+                    });
                 const QString small = writeScript(
                     QStringLiteral("session-failure-%1-shrunk.txt").arg(seed), shrunk, where);
                 QFAIL(qPrintable(QStringLiteral("%1\nwhole session: %2\nshrunk to %3 actions: "
@@ -129,10 +379,12 @@ private slots:
                                      .arg(shrunk.actions.size())
                                      .arg(small, shrunk.toText())));
             }
+            tally.seedDone(outcome.counts);
+            if (worker) {
+                report(seed, outcome.counts, true);
+            }
         }
-        std::printf("session: %llu seeds, %zu actions, %zu error boxes, %zu checks\n",
-                    static_cast<unsigned long long>(seeds), total.actions, total.boxes,
-                    total.checks);
+        tally.printTotals();
     }
 
     void replay() {
@@ -145,7 +397,9 @@ private slots:
         const std::optional<session::Script> script =
             session::Script::fromText(QString::fromUtf8(file.readAll()));
         QVERIFY2(script, "the script does not parse");
-        const session::Outcome outcome = session::run(*script);
+        Watchdog watchdog;
+        const session::Outcome outcome = session::run(
+            *script, [&](std::size_t i, const session::Counts&) { watchdog.at(0, i); });
         QVERIFY2(!outcome.failed,
                  qPrintable(QStringLiteral("action %1 (%2): %3")
                                 .arg(outcome.failedAt)
@@ -186,7 +440,9 @@ private slots:
         QFETCH(QString, script);
         const std::optional<session::Script> parsed = session::Script::fromText(script);
         QVERIFY(parsed);
-        const session::Outcome outcome = session::run(*parsed);
+        Watchdog watchdog;
+        const session::Outcome outcome = session::run(
+            *parsed, [&](std::size_t i, const session::Counts&) { watchdog.at(0, i); });
         QVERIFY2(!outcome.failed,
                  qPrintable(QStringLiteral("action %1 (%2): %3")
                                 .arg(outcome.failedAt)

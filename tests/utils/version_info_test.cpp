@@ -222,6 +222,28 @@ TEST_F(VersionInfoFile, ReadsTheSectionOfAnElfFile) {
     EXPECT_TRUE(std::equal(smaller.begin(), smaller.end(), resource.begin()));
 }
 
+// The file's bytes in memory read the same, whatever the buffer's size.
+TEST(VersionInfoIn, ReadsTheSectionOfAnElfImage) {
+    const Bytes resource = resources::BuildVersionResource(sampleDescription());
+    const Bytes file = fixture::ElfWithResource(resource).bytes;
+    int error = -1;
+    ASSERT_EQ(utils::VersionInfoSizeIn(file, error), resource.size());
+    EXPECT_EQ(error, 0);
+    for (const std::size_t size : {resource.size(), resource.size() + 8, std::size_t{10}}) {
+        Bytes read(size, std::byte{0x5A});
+        ASSERT_TRUE(utils::VersionInfoIn(file, read));
+        const std::size_t common = std::min(size, resource.size());
+        EXPECT_TRUE(std::equal(resource.begin(), resource.begin() + static_cast<long>(common),
+                               read.begin()))
+            << size;
+        EXPECT_TRUE(std::all_of(read.begin() + static_cast<long>(common), read.end(),
+                                [](std::byte b) { return b == std::byte{0x5A}; }))
+            << size;
+    }
+    Bytes none;
+    EXPECT_FALSE(utils::VersionInfoIn(file, none));
+}
+
 // The resource in this test program's own file is the one the description
 // makes, byte for byte: the embedding neither adds nor drops anything.
 TEST_F(VersionInfoFile, OwnExecutableCarriesTheProgramResource) {
@@ -254,6 +276,14 @@ TEST_P(FileWithoutVersionInfo, GivesSizeZeroAndTheReason) {
     EXPECT_EQ(error, GetParam().error) << std::strerror(error);
     Bytes buffer(64);
     EXPECT_FALSE(utils::FileVersionInfo(path, buffer));
+    // The same bytes in memory give the same answer.
+    if (GetParam().file) {
+        const Bytes file = GetParam().file();
+        int inMemory = 0;
+        EXPECT_EQ(utils::VersionInfoSizeIn(file, inMemory), 0u);
+        EXPECT_EQ(inMemory, GetParam().error);
+        EXPECT_FALSE(utils::VersionInfoIn(file, buffer));
+    }
 }
 
 Bytes withSectionType(std::uint32_t type) {
