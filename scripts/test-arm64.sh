@@ -42,3 +42,14 @@ grep -q "libqt6widgets6" <<<"$depends" || {
   echo "test-arm64: the Depends line lacks the computed Qt libraries" >&2
   exit 1
 }
+
+# Held to the same checks as the amd64 package: lintian, with the same
+# overrides, and every hardening protection present in the packaged program.
+lintian --pedantic --display-info --fail-on error,warning,info,pedantic "${debs[0]}" || {
+  echo "test-arm64: lintian found problems in the arm64 package" >&2
+  exit 1
+}
+contents=$(mktemp -d)
+trap 'rm -rf "$contents"' EXIT
+dpkg-deb -x "${debs[0]}" "$contents"
+hardening-check --nocfprotection "$contents/usr/bin/velmorin"
