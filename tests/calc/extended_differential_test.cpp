@@ -108,32 +108,28 @@ int partnerPower(Operands& ops, int first, bool quotient) {
 
 constexpr int kRandomCases = 200000;
 
-TEST(ExtendedDifferential, ProductsMatchTheProcessor) {
-    Operands ops(0x5eed0001);
+// Random operands, half of them steered to the edges of the range, through
+// one operation of the emulation and of the processor.
+void expectSameAsProcessor(std::uint64_t seed, bool quotient) {
+    Operands ops(seed);
     for (int i = 0; i < kRandomCases; ++i) {
         const int pa = ops.power();
         const long double a = ops.withLeadingPower(pa);
         const long double b =
-            ops.withLeadingPower(ops.coin() ? ops.power() : partnerPower(ops, pa, false));
-        const long double expected = nativeProduct(a, b);
-        const long double got = calc::soft::multiply(a, b);
-        ASSERT_TRUE(same(got, expected))
-            << hex(a) << " * " << hex(b) << ": " << hex(got) << ", processor " << hex(expected);
+            ops.withLeadingPower(ops.coin() ? ops.power() : partnerPower(ops, pa, quotient));
+        const long double expected = quotient ? nativeQuotient(a, b) : nativeProduct(a, b);
+        const long double got = quotient ? calc::soft::divide(a, b) : calc::soft::multiply(a, b);
+        ASSERT_TRUE(same(got, expected)) << hex(a) << (quotient ? " / " : " * ") << hex(b) << ": "
+                                         << hex(got) << ", processor " << hex(expected);
     }
 }
 
+TEST(ExtendedDifferential, ProductsMatchTheProcessor) {
+    expectSameAsProcessor(0x5eed0001, false);
+}
+
 TEST(ExtendedDifferential, QuotientsMatchTheProcessor) {
-    Operands ops(0x5eed0002);
-    for (int i = 0; i < kRandomCases; ++i) {
-        const int pa = ops.power();
-        const long double a = ops.withLeadingPower(pa);
-        const long double b =
-            ops.withLeadingPower(ops.coin() ? ops.power() : partnerPower(ops, pa, true));
-        const long double expected = nativeQuotient(a, b);
-        const long double got = calc::soft::divide(a, b);
-        ASSERT_TRUE(same(got, expected))
-            << hex(a) << " / " << hex(b) << ": " << hex(got) << ", processor " << hex(expected);
-    }
+    expectSameAsProcessor(0x5eed0002, true);
 }
 
 // Two odd factors whose product has exactly 65 bits lie exactly halfway
