@@ -210,7 +210,9 @@ Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$contents/display" >"$c
 xvfb=$!
 started+=("$xvfb")
 read -r -t 30 display <"$contents/display" || fail "Xvfb did not start: $(cat "$contents/xvfb.log")"
-DISPLAY=:$display "$installed" >"$log" 2>&1 &
+# On X, whatever platform the caller chose for the other checks (CI runs
+# them offscreen).
+QT_QPA_PLATFORM=xcb DISPLAY=:$display "$installed" >"$log" 2>&1 &
 pid=$!
 started+=("$pid")
 # The top-level window, by its class (the program's leader window has the
