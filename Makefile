@@ -1,26 +1,55 @@
-# Two entry points: `make run` builds and starts the program, `make test`
-# builds and runs every test. Both install missing Debian packages first.
+# Entry points: `make run` builds the program alone and starts it, `make test`
+# builds everything and runs every test, `make install-package` builds the
+# Debian package and installs it with apt. Each installs the Debian packages it
+# needs first, and no more than it needs.
 BUILD_DIR ?= build
 ASAN_DIR ?= build-asan
+PACKAGE_DIR ?= build-package
 WERROR ?= OFF
 JOBS ?= $(shell nproc)
 
 CMAKE_ARGS = -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORIN_WERROR=$(WERROR)
+# Tests and benchmarks in the build folder; `make run` leaves them out of a
+# build folder it configures first, and builds only the program in any.
+ALL_TARGETS = -DVELMORIN_BUILD_TESTS=ON -DVELMORIN_BUILD_BENCH=ON
 
-.PHONY: deps build run test sanitize-test fuzz session-long session-long-asan bench format clean test-soft-extended
+.PHONY: deps deps-run deps-package build run test sanitize-test fuzz session-long session-long-asan \
+  bench format clean test-soft-extended package install-package uninstall-package
 
 deps:
-	@scripts/install-deps.sh
+	@scripts/install-deps.sh test
+
+deps-run:
+	@scripts/install-deps.sh run
+
+deps-package:
+	@scripts/install-deps.sh package
 
 build: deps
-	cmake -S . -B $(BUILD_DIR) $(CMAKE_ARGS)
+	cmake -S . -B $(BUILD_DIR) $(CMAKE_ARGS) $(ALL_TARGETS)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-run: build
+run: deps-run
+	cmake -S . -B $(BUILD_DIR) $(CMAKE_ARGS) \
+	  $(if $(wildcard $(BUILD_DIR)/CMakeCache.txt),,-DVELMORIN_BUILD_TESTS=OFF -DVELMORIN_BUILD_BENCH=OFF)
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target velmorin
 	$(BUILD_DIR)/app/velmorin
 
 test: build
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+# The Debian package, the same bytes from any build folder, at any time
+# (scripts/build-package.sh).
+package: deps-package
+	scripts/build-package.sh $(PACKAGE_DIR)
+
+# The package installed with apt, which brings in the libraries it needs: the
+# program is then in the application menu and on the PATH.
+install-package: package
+	scripts/apt-install.sh $(PACKAGE_DIR)/velmorin_*.deb
+
+uninstall-package:
+	scripts/apt-install.sh --remove
 
 # What the sanitizer runs work under: leaks fail, and only the allocations of
 # the toolkit and system libraries named in tests/lsan.supp are let through
@@ -96,4 +125,4 @@ format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD_DIR) $(ASAN_DIR) build-fuzz $(BENCH_DIR) $(SOFT_DIR)
+	rm -rf $(BUILD_DIR) $(ASAN_DIR) build-fuzz $(BENCH_DIR) $(SOFT_DIR) $(PACKAGE_DIR)

@@ -53,9 +53,9 @@ std::vector<EventChain>& eventChains() {
 void SummaryReporter::ReportRuns(const std::vector<Run>& runs) {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
-        if (run.error_occurred) {
-            continue;
-        }
+        // A run that failed (SkipWithError) carries no time and no counters
+        // and gives no aggregates, so it leaves no figure: the summary below
+        // passes over figures of zero time and absent counters.
         const std::string name = run.run_name.str();
         const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
         const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
@@ -148,10 +148,8 @@ int main(int argc, char* argv[]) {
     std::string repetitions = "--benchmark_repetitions=9";
     std::string aggregates = "--benchmark_report_aggregates_only=true";
     std::string interleaving = "--benchmark_enable_random_interleaving=true";
-    std::string minTime = "--benchmark_min_time=0.1";
     std::string warmUp = "--benchmark_min_warmup_time=0.05";
     args.push_back(repetitions.data());
-    args.push_back(minTime.data());
     args.push_back(aggregates.data());
     args.push_back(interleaving.data());
     args.push_back(warmUp.data());

@@ -156,7 +156,8 @@ void registerEventBenchmarks() {
                                                        row.onFeedPage ? form.FeedRates
                                                                       : form.SpindleSpeeds);
                                          })
-                ->Unit(benchmark::kMicrosecond);
+                ->Unit(benchmark::kMicrosecond)
+                ->MinTime(kMinSeconds);
         }
         eventChains().push_back({row.name, chain, repaint});
     }

@@ -102,28 +102,28 @@ template <typename Routine, typename Library>
 void compare(const std::string& name, const std::string& routineLabel,
              const std::string& libraryCall, Routine routine, Library library) {
     const std::string benchmarkName = "pair/" + name;
-    benchmark::RegisterBenchmark(
-        benchmarkName.c_str(), [routine, library](benchmark::State& state) {
-            using Clock = std::chrono::steady_clock;
-            Clock::duration routineTime{};
-            Clock::duration libraryTime{};
-            for (auto _ : state) {
-                const Clock::time_point start = Clock::now();
-                for (int i = 0; i < kBatch; ++i) {
-                    routine();
-                }
-                const Clock::time_point middle = Clock::now();
-                for (int i = 0; i < kBatch; ++i) {
-                    library();
-                }
-                libraryTime += Clock::now() - middle;
-                routineTime += middle - start;
+    benchmark::RegisterBenchmark(benchmarkName.c_str(), [routine,
+                                                         library](benchmark::State& state) {
+        using Clock = std::chrono::steady_clock;
+        Clock::duration routineTime{};
+        Clock::duration libraryTime{};
+        for (auto _ : state) {
+            const Clock::time_point start = Clock::now();
+            for (int i = 0; i < kBatch; ++i) {
+                routine();
             }
-            const double calls = static_cast<double>(state.iterations()) * kBatch;
-            state.counters["routine_ns"] = nanoseconds(routineTime) / calls;
-            state.counters["library_ns"] = nanoseconds(libraryTime) / calls;
-            state.counters["ratio"] = nanoseconds(routineTime) / nanoseconds(libraryTime);
-        });
+            const Clock::time_point middle = Clock::now();
+            for (int i = 0; i < kBatch; ++i) {
+                library();
+            }
+            libraryTime += Clock::now() - middle;
+            routineTime += middle - start;
+        }
+        const double calls = static_cast<double>(state.iterations()) * kBatch;
+        state.counters["routine_ns"] = nanoseconds(routineTime) / calls;
+        state.counters["library_ns"] = nanoseconds(libraryTime) / calls;
+        state.counters["ratio"] = nanoseconds(routineTime) / nanoseconds(libraryTime);
+    })->MinTime(kMinSeconds);
     comparisons().push_back({routineLabel, libraryCall, benchmarkName});
 }
 

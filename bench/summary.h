@@ -30,6 +30,11 @@ struct EventChain {
 std::vector<Comparison>& comparisons();
 std::vector<EventChain>& eventChains();
 
+// The shortest time each repetition of a benchmark runs for. It is set on
+// each benchmark rather than by the --benchmark_min_time flag, whose value
+// the Google Benchmark releases read differently (seconds, or with a unit).
+inline constexpr double kMinSeconds = 0.1;
+
 void registerNumberBenchmarks();
 void registerEventBenchmarks();
 // Closes the window the event benchmarks opened, before the application ends.

@@ -14,6 +14,10 @@ set(CPACK_PACKAGE_CHECKSUM SHA256)
 # The debug information stays in the build; the version resource lives in a
 # section strip keeps.
 set(CPACK_STRIP_FILES ON)
+# The folders the package makes get the same modes whatever the umask of the
+# build; the files' modes come from the install rules.
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # CPack names the package after the building machine's architecture; a cross

@@ -1,21 +1,33 @@
 #!/usr/bin/env bash
-# The README's commands: installs make and every other Debian package the
-# build needs that is missing, then runs `make run`, `make test` or
-# `make test-arm64`. Works on a bare Debian 12 (as root, or as a user with
-# sudo), where make itself is not installed yet.
+# The README's commands. Each installs the Debian packages it needs that are
+# missing (make among them), then runs its make target:
 #
-#   scripts/bootstrap.sh run|test|test-arm64
+#   scripts/bootstrap.sh run          only what building and running needs; builds the program alone, starts it
+#   scripts/bootstrap.sh test         everything; builds everything, runs every test
+#   scripts/bootstrap.sh test-arm64   everything, and the arm64 cross tools; the suite under qemu, the arm64 package
+#   scripts/bootstrap.sh install      builds the Debian package and installs it with apt
+#   scripts/bootstrap.sh uninstall    removes the installed package with apt
+#
+# Works on a bare Debian 12 or 13 (as root, or as a user with sudo), where
+# make itself is not installed yet. Further arguments go to make.
 set -euo pipefail
 
 case ${1:-} in
-run | test | test-arm64) target=$1 ;;
+run) profile=run target=run ;;
+test | test-arm64) profile=test target=$1 ;;
+install) profile=package target=install-package ;;
+uninstall)
+    # Needs neither make nor a build.
+    cd "$(dirname "$0")/.."
+    exec scripts/apt-install.sh --remove
+    ;;
 *)
-    echo "usage: $0 run|test|test-arm64" >&2
+    echo "usage: $0 run|test|test-arm64|install|uninstall" >&2
     exit 2
     ;;
 esac
 shift
 
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
+scripts/install-deps.sh "$profile"
 exec make "$target" "$@"

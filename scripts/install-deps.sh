@@ -1,26 +1,59 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing Velmorin
-# need, and only those that are missing, so a second run costs nothing.
+# Installs the Debian packages that one of the README's commands needs, and
+# only those that are missing, so a second run costs nothing:
+#
+#   scripts/install-deps.sh run       building and starting the program
+#   scripts/install-deps.sh package   that, and building its Debian package
+#   scripts/install-deps.sh [test]    everything: tests, benchmarks, fuzzing, the package checks
+#
+# Every name is one that Debian 12 and Debian 13 both carry, for amd64 and
+# arm64 alike: no package is named by a version number that one release
+# lacks (clang's runtimes and llvm-symbolizer come through the unversioned
+# names, which pull in each release's own LLVM).
 set -euo pipefail
 
-packages=(
-  make cmake ninja-build g++ pkg-config
-  qt6-base-dev qt6-base-dev-tools libgl-dev   # Qt 6 Widgets (Gui's CMake files want GL headers)
+profile=${1:-test}
+
+# Building the program and starting it.
+run_packages=(
+  make cmake ninja-build g++
+  qt6-base-dev libgl-dev                       # Qt 6 Widgets (Gui's CMake files want GL headers)
+  librsvg2-bin                                 # renders the PNG icons from the SVG at build time
+  dpkg-dev                                     # the build's hardening flags (dpkg-buildflags)
+  fonts-liberation                             # metric-compatible stand-ins for the window's fonts
+)
+# Where long double is not the x87 type (arm64), calc emulates it with MPFR.
+case $(dpkg --print-architecture) in
+amd64 | i386) ;;
+*) run_packages+=(libmpfr-dev libgmp-dev) ;;
+esac
+# Building the Debian package: cpack's dpkg-shlibdeps (dpkg-dev) finds the
+# executable with file.
+package_packages=(file)
+test_packages=(
+  pkg-config
   libgtest-dev libbenchmark-dev                # tests and benchmarks
   libmpfr-dev                                  # extended arithmetic emulated (VELMORIN_SOFT_EXTENDED)
   libxcb1-dev                                  # the start-up benchmark's map watcher
-  fonts-liberation                             # metric-compatible stand-ins for the window's fonts
   xvfb xauth                                   # screenshots and checks on a real X server
   binutils                                     # readelf, to look at the embedded version resource
   desktop-file-utils appstream                 # validators for the desktop entry and the metainfo
-  librsvg2-bin                                 # renders the PNG icons from the SVG at build time
-  dpkg-dev file                                # cpack's dpkg-shlibdeps and the build's hardening flags; icon sizes
   lintian devscripts                           # the package check: lintian, hardening-check
   x11-utils                                    # the package check: xwininfo, xprop (the window's icon)
   at-spi2-core python3-pyatspi dbus-daemon     # AT-SPI check: accessibility bus, client, dbus-run-session
-  mmdebstrap                                   # package-check.sh --fresh-root
-  clang libclang-rt-14-dev llvm-14             # libFuzzer, its sanitizer runtimes, llvm-symbolizer
+  mmdebstrap                                   # the fresh-root checks
+  clang libclang-rt-dev llvm                   # libFuzzer, its sanitizer runtimes, llvm-symbolizer
 )
+
+case $profile in
+run) packages=("${run_packages[@]}") ;;
+package) packages=("${run_packages[@]}" "${package_packages[@]}") ;;
+test) packages=("${run_packages[@]}" "${package_packages[@]}" "${test_packages[@]}") ;;
+*)
+  echo "usage: $0 [run|package|test]" >&2
+  exit 2
+  ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
@@ -38,5 +71,7 @@ if [ "$(id -u)" -ne 0 ]; then
   sudo="sudo"
 fi
 echo "Installing: ${missing[*]}"
-$sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# Waits for another apt run on the machine to end rather than failing.
+apt_get() { $sudo env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 "$@"; }
+apt_get update -qq
+apt_get install -y -qq --no-install-recommends "${missing[@]}"

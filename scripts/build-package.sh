@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Builds Velmorin's Debian package, the same bytes from the same commit
+# whatever the build folder, the time, the umask, the locale and the time
+# zone:
+#
+#   scripts/build-package.sh [BUILD_DIR] [CMAKE_ARGS...]   (default: build-package)
+#
+# writes BUILD_DIR/velmorin_<version>-<release>_<arch>.deb. Every time that
+# goes into the package is SOURCE_DATE_EPOCH, taken from the commit's date
+# when it is not set: CPack's archive members, and the times Qt's resource
+# compiler records for the built-in icon pictures. Only the program and what
+# the package installs are built (no tests). Further arguments go to CMake:
+# the arm64 package passes its toolchain file. WERROR=ON treats warnings as
+# errors, JOBS sets the parallel jobs.
+set -euo pipefail
+
+build=${1:-build-package}
+shift || true
+build=$(realpath -m "$build")
+cd "$(dirname "$0")/.."
+fail() {
+    printf 'build-package: %s\n' "$*" >&2
+    exit 1
+}
+
+if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
+    SOURCE_DATE_EPOCH=$(git log -1 --format=%ct 2>/dev/null) ||
+        fail "not a git checkout: set SOURCE_DATE_EPOCH to the release's time"
+fi
+export SOURCE_DATE_EPOCH
+# What a caller's settings would otherwise change: the modes of the files the
+# build writes, the order and the text of what the tools print.
+umask 022
+export LC_ALL=C.UTF-8 TZ=UTC
+unset LANGUAGE
+
+# A folder last built for another commit starts afresh: the resource
+# compiler's output holds the time it was built under, and ninja would not
+# rebuild it for a change of time alone.
+stamp=$build/velmorin-source-date-epoch
+if [ -f "$build/CMakeCache.txt" ] && [ "$(cat "$stamp" 2>/dev/null)" != "$SOURCE_DATE_EPOCH" ]; then
+    echo "build-package: $build was built for another time; starting it afresh"
+    rm -rf "$build"
+fi
+mkdir -p "$build"
+echo "$SOURCE_DATE_EPOCH" >"$stamp"
+
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DVELMORIN_WERROR="${WERROR:-OFF}" -DVELMORIN_BUILD_TESTS=OFF -DVELMORIN_BUILD_BENCH=OFF \
+    -DVELMORIN_REPRODUCIBLE=ON "$@"
+cmake --build "$build" -j "${JOBS:-$(nproc)}"
+rm -f "$build"/velmorin_*.deb "$build"/velmorin_*.deb.sha256
+(cd "$build" && cpack)
+debs=("$build"/velmorin_*.deb)
+[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "expected one velmorin_*.deb in $build"
+echo "build-package: $(realpath "${debs[0]}") (SOURCE_DATE_EPOCH=$SOURCE_DATE_EPOCH)"
