@@ -18,18 +18,17 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 apt_get() { $sudo env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 "$@"; }
 
-case ${1:-} in
---remove)
-    [ $# -eq 1 ] || set -- ""
-    ;;&
---remove) apt_get remove -y velmorin ;;
--* | "")
+usage() {
     echo "usage: $0 PACKAGE.deb | --remove" >&2
     exit 2
-    ;;
+}
+[ $# -eq 1 ] || usage
+case $1 in
+--remove) apt_get remove -y velmorin ;;
+-* | "") usage ;;
 *)
-    [ $# -eq 1 ] && [ -f "$1" ] || {
-        echo "apt-install: expected one package file: $*" >&2
+    [ -f "$1" ] || {
+        echo "apt-install: no package file $1" >&2
         exit 2
     }
     # apt takes a file only by a path with a slash in it.

@@ -28,8 +28,8 @@ amd64 | i386) ;;
 *) run_packages+=(libmpfr-dev libgmp-dev) ;;
 esac
 # Building the Debian package: cpack's dpkg-shlibdeps (dpkg-dev) finds the
-# executable with file.
-package_packages=(file)
+# executable with file; the metainfo is written for the release's AppStream.
+package_packages=(file appstream)
 test_packages=(
   pkg-config
   libgtest-dev libbenchmark-dev                # tests and benchmarks
@@ -37,7 +37,7 @@ test_packages=(
   libxcb1-dev                                  # the start-up benchmark's map watcher
   xvfb xauth                                   # screenshots and checks on a real X server
   binutils                                     # readelf, to look at the embedded version resource
-  desktop-file-utils appstream                 # validators for the desktop entry and the metainfo
+  desktop-file-utils                           # validator for the desktop entry (appstream: the metainfo)
   lintian devscripts                           # the package check: lintian, hardening-check
   x11-utils                                    # the package check: xwininfo, xprop (the window's icon)
   at-spi2-core python3-pyatspi dbus-daemon     # AT-SPI check: accessibility bus, client, dbus-run-session

@@ -8,13 +8,16 @@
 # the installed program, and the installed program's window must carry its
 # icon on an X server.
 #
-#   scripts/package-check.sh [--fresh-root] [BUILD_DIR]      (default: build)
+#   scripts/package-check.sh [--fresh-root[=SUITE,...]] [BUILD_DIR]   (default: build-package)
 #
-# This machine has the build's own packages, so apt finds most of the
+# The package is built by scripts/build-package.sh in BUILD_DIR. This
+# machine has the build's own packages, so apt finds most of the
 # dependencies installed already. --fresh-root also installs the package
-# into a minimal Debian root of this release, made with mmdebstrap from the
-# archive, with apt and without recommended packages, and starts it there:
-# that shows the Depends line alone is enough.
+# into a minimal Debian root of this release (or of each SUITE named:
+# bookworm,trixie shows that a package built on Debian 12 installs and starts
+# on 13 too), made with mmdebstrap from the archive, with apt and without
+# recommended packages, and starts it there: that shows the Depends line
+# alone is enough.
 #
 # Needs root or sudo, and Debian's desktop-file-utils, appstream, dpkg-dev,
 # binutils, librsvg2-bin, lintian, devscripts, xvfb and x11-utils
@@ -23,12 +26,17 @@
 set -euo pipefail
 
 fresh_root=false
-build=build
+suites=""
+build=build-package
 for arg in "$@"; do
     case $arg in
     --fresh-root) fresh_root=true ;;
+    --fresh-root=*)
+        fresh_root=true
+        suites=${arg#--fresh-root=}
+        ;;
     -*)
-        echo "usage: $0 [--fresh-root] [BUILD_DIR]" >&2
+        echo "usage: $0 [--fresh-root[=SUITE,...]] [BUILD_DIR]" >&2
         exit 2
         ;;
     *) build=$arg ;;
@@ -49,23 +57,8 @@ fail() {
     exit 1
 }
 
-# hardened PROGRAM: Debian's hardening-check must find every protection it
-# knows of. One it cannot: "Control flow integrity" needs every object linked
-# to be marked for it, and Debian 12's C start files (crt1.o, crti.o of
-# libc6-dev) are not, so no program linked on Debian 12 gets the mark (nor
-# does /usr/bin/ls). That the compiler instrumented the program's own code
-# (-fcf-protection) is checked on the built program instead.
-hardened() {
-    local report
-    report=$(hardening-check --nocfprotection "$1") || {
-        echo "$report"
-        fail "hardening-check: $1 lacks a protection"
-    }
-    echo "$report"
-    if grep -v '(ignored)$' <<<"$report" | grep -q ': no'; then
-        fail "hardening-check: $1 lacks a protection"
-    fi
-}
+# hardened PROGRAM: every protection that Debian's hardening-check can find.
+hardened() { scripts/hardening-check.sh "$1" || fail "hardening-check: $1 lacks a protection"; }
 
 # Removing the package afterwards must not take away an installation the
 # user made.
@@ -74,12 +67,7 @@ if dpkg-query -W -f='${Status}' velmorin 2>/dev/null | grep -q "install ok insta
 fi
 
 step "Building the package in $build"
-if [ ! -f "$build/CMakeCache.txt" ]; then
-    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-fi
-cmake --build "$build" -j "$(nproc)"
-rm -f "$build"/velmorin_*.deb "$build"/velmorin_*.deb.sha256
-(cd "$build" && cpack)
+scripts/build-package.sh "$build"
 debs=("$build"/velmorin_*.deb)
 if [ ${#debs[@]} -ne 1 ] || [ ! -f "${debs[0]}" ]; then
     fail "expected one velmorin_*.deb in $build"
@@ -115,8 +103,14 @@ for size in 48 64 128 256; do
 done
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-# dpkg-shlibdeps must have found the Qt libraries the executable links.
-grep -q "libqt6widgets6" <<<"$depends" || fail "the Depends line lacks the computed Qt libraries"
+# dpkg-shlibdeps must have found the Qt libraries the executable links, by the
+# name of the package that holds them on this release (Debian 13's carry
+# the t64 suffix).
+widgets=$(dpkg -S "$(readlink -f "$(ldd "$build/app/velmorin" | awk '/libQt6Widgets/ { print $3 }')")" |
+    cut -d: -f1)
+[ -n "$widgets" ] || fail "no installed package holds the Qt Widgets library the program links"
+grep -qw "$widgets" <<<"$depends" || fail "the Depends line lacks $widgets, which holds Qt Widgets here"
+echo "Qt Widgets comes from $widgets, which Depends names"
 
 step "lintian --pedantic"
 # No tag of any level; one that does not apply is overridden in the package,
@@ -140,8 +134,16 @@ step "desktop-file-validate"
 desktop-file-validate "$contents/usr/share/applications/$app_id.desktop"
 echo "passed"
 
-step "appstreamcli validate --no-net"
-appstreamcli validate --no-net "$contents/usr/share/metainfo/$app_id.metainfo.xml"
+step "appstreamcli validate --pedantic --no-net"
+# Two findings are accepted: the upper case in the id, which is the desktop
+# entry's and the icon's name too and so stays, and the missing homepage,
+# which the project does not have yet. Anything else fails.
+report=$(appstreamcli validate --pedantic --no-net "$contents/usr/share/metainfo/$app_id.metainfo.xml") ||
+    true
+echo "$report"
+unexpected=$(grep -E '^[EWIP]: ' <<<"$report" |
+    grep -vE ': (cid-contains-uppercase-letter|url-homepage-missing)( |$)' || true)
+[ -z "$unexpected" ] || fail "appstreamcli found more than the accepted findings: $unexpected"
 # The whole tree too: the metainfo's launchable must name the desktop entry
 # the package installs.
 appstreamcli validate-tree --no-net "$contents"
@@ -241,9 +243,10 @@ for size in 48 64 128 256; do
 done
 
 if $fresh_root; then
-    # shellcheck source=/dev/null
-    suite=$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")
-    step "Installing into a fresh Debian $suite root"
+    if [ -z "$suites" ]; then
+        # shellcheck source=/dev/null
+        suites=$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")
+    fi
     command -v mmdebstrap >/dev/null || fail "--fresh-root needs mmdebstrap"
     cat >"$contents/start-check.sh" <<'END'
 QT_QPA_PLATFORM=offscreen /usr/bin/velmorin >/tmp/velmorin.log 2>&1 &
@@ -262,14 +265,17 @@ END
     # the hooks run with the root's /proc and /dev mounted.
     install_hook="chroot \"\$1\" env DEBIAN_FRONTEND=noninteractive"
     install_hook+=" apt-get install -y -q --no-install-recommends /tmp/$(basename "$deb")"
-    # shellcheck disable=SC2016 # "$1" is the root, for mmdebstrap's hooks to expand.
-    $sudo mmdebstrap --quiet --variant=apt \
-        --customize-hook="copy-in $deb $contents/start-check.sh /tmp" \
-        --customize-hook="$install_hook" \
-        --customize-hook='chroot "$1" dpkg-query -W velmorin qt6-qpa-plugins' \
-        --customize-hook='chroot "$1" sh /tmp/start-check.sh' \
-        "$suite" /dev/null ||
-        fail "installing and starting the package in a fresh $suite root failed"
+    for suite in ${suites//,/ }; do
+        step "Installing into a fresh Debian $suite root"
+        # shellcheck disable=SC2016 # "$1" is the root, for mmdebstrap's hooks to expand.
+        $sudo mmdebstrap --quiet --variant=apt \
+            --customize-hook="copy-in $deb $contents/start-check.sh /tmp" \
+            --customize-hook="$install_hook" \
+            --customize-hook='chroot "$1" dpkg-query -W velmorin qt6-qpa-plugins' \
+            --customize-hook='chroot "$1" sh /tmp/start-check.sh' \
+            "$suite" /dev/null ||
+            fail "installing and starting the package in a fresh $suite root failed"
+    done
 fi
 
 step "Package check passed"

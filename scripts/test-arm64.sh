@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Cross-builds Velmorin for arm64 and runs its whole test suite under
-# qemu-user, then builds the arm64 Debian package from the same build:
+# qemu-user, then builds the arm64 Debian package (in BUILD_DIR-package):
 #
 #   scripts/test-arm64.sh [BUILD_DIR]       (default: build-arm64)
 #
@@ -27,13 +27,13 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 cmake --build "$build" -j "$jobs"
 (cd "$build" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs")
 
-# The package, with its Depends computed by dpkg-shlibdeps from the arm64
-# libraries the executable links.
-rm -f "$build"/velmorin_*.deb "$build"/velmorin_*.deb.sha256
-(cd "$build" && cpack)
-debs=("$build"/velmorin_*_arm64.deb)
+# The package, built as the amd64 one is (scripts/build-package.sh: the same
+# bytes from any folder), with its Depends computed by dpkg-shlibdeps from
+# the arm64 libraries the executable links.
+scripts/build-package.sh "$build-package" -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/aarch64-linux-gnu.cmake"
+debs=("$build-package"/velmorin_*_arm64.deb)
 [ -f "${debs[0]}" ] || {
-  echo "test-arm64: cpack wrote no velmorin_*_arm64.deb in $build" >&2
+  echo "test-arm64: no velmorin_*_arm64.deb in $build-package" >&2
   exit 1
 }
 depends=$(dpkg-deb -f "${debs[0]}" Depends)
@@ -52,4 +52,4 @@ lintian --pedantic --display-info --fail-on error,warning,info,pedantic "${debs[
 contents=$(mktemp -d)
 trap 'rm -rf "$contents"' EXIT
 dpkg-deb -x "${debs[0]}" "$contents"
-hardening-check --nocfprotection "$contents/usr/bin/velmorin"
+scripts/hardening-check.sh "$contents/usr/bin/velmorin"

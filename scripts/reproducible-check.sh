@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Builds the Debian package of the current commit twice and requires the two
+# to be the same bytes, as Debian's reproducible builds do:
+#
+#   scripts/reproducible-check.sh [--arm64]
+#
+# The two builds differ in what must not matter: the folder of the sources
+# and of the build (at different depths), the time of the build (one after
+# the other), the umask (022 and 077), the locale and the time zone. On a
+# difference, scripts/compare-debs.sh names the files that differ, and the
+# check fails. It then shows that the comparison can fail: the first build
+# packaged again under another SOURCE_DATE_EPOCH must differ.
+#
+# --arm64 checks the arm64 package of the cross build instead (the tools of
+# scripts/install-deps-arm64.sh). WERROR and JOBS go to the builds.
+set -euo pipefail
+
+cmake_args=()
+case ${1:-} in
+"") ;;
+--arm64)
+    export DEB_HOST_ARCH=arm64
+    cmake_args=(-DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake)
+    ;;
+*)
+    echo "usage: $0 [--arm64]" >&2
+    exit 2
+    ;;
+esac
+cd "$(dirname "$0")/.."
+fail() {
+    printf 'reproducible-check: %s\n' "$*" >&2
+    exit 1
+}
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+# Two clones of the commit: nothing uncommitted takes part, as in a release.
+first=$work/a/velmorin
+second=$work/second-place/further/down/src
+git clone -q --no-hardlinks . "$first"
+git clone -q --no-hardlinks . "$second"
+epoch=$(git log -1 --format=%ct)
+# The toolchain file by its path in each clone.
+with_clone() {
+    [ ${#cmake_args[@]} -eq 0 ] || printf '%s\n' "${cmake_args[@]/=cmake\//=$1/cmake/}"
+}
+
+echo "== First build: $first/build-package, umask 022, C.UTF-8, UTC"
+mapfile -t args < <(with_clone "$first")
+(cd "$first" && umask 022 && env LC_ALL=C.UTF-8 TZ=UTC scripts/build-package.sh build-package "${args[@]}")
+echo "== Second build: $work/b/out, umask 077, POSIX locale, UTC+14"
+mapfile -t args < <(with_clone "$second")
+(cd "$second" && umask 077 && env LC_ALL=POSIX TZ=Pacific/Kiritimati \
+    scripts/build-package.sh "$work/b/out" "${args[@]}")
+
+one=("$first"/build-package/velmorin_*.deb)
+two=("$work"/b/out/velmorin_*.deb)
+[ -f "${one[0]}" ] && [ -f "${two[0]}" ] || fail "a build wrote no package"
+scripts/compare-debs.sh "${one[0]}" "${two[0]}" ||
+    fail "the two builds of $(git rev-parse --short HEAD) differ (see above)"
+
+echo "== The comparison must see a difference: the first build packaged a day later"
+mkdir -p "$work/later"
+(cd "$first/build-package" && SOURCE_DATE_EPOCH=$((epoch + 86400)) cpack -B "$work/later" >/dev/null)
+later=("$work"/later/velmorin_*.deb)
+[ -f "${later[0]}" ] || fail "packaging again wrote no package"
+if scripts/compare-debs.sh "${one[0]}" "${later[0]}"; then
+    fail "a package with other times compared as identical"
+fi
+echo "reproducible-check: passed: $(basename "${one[0]}") is the same from both builds"
