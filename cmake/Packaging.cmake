@@ -33,7 +33,10 @@ if(CMAKE_CROSSCOMPILING AND NOT CPACK_DEBIAN_PACKAGE_ARCHITECTURE)
                         "\"${CMAKE_LIBRARY_ARCHITECTURE}\" (dpkg-architecture, Debian: dpkg-dev)")
   endif()
 endif()
-set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+set(CPACK_DEBIAN_PACKAGE_RELEASE 2)
+# When this package release was made (UTC), for the newest entry of its
+# changelog (resources/debian/changelog.in, which keeps the older entries).
+set(VELMORIN_DEB_RELEASE_TIME "2026-12-15 12:00:00")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "The Velmorin developers <velmorin@example.org>")
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
@@ -56,12 +59,15 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-qpa-plugins)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-liberation)
 
 # The package's own changelog, which Debian wants beside the upstream one:
-# one entry for this version and package release, dated the release date.
-string(REGEX MATCH "^([0-9][0-9][0-9][0-9])-([0-9][0-9])-([0-9][0-9])$" date_ok
-       "${VELMORIN_RELEASE_DATE}")
+# its newest entry is this version and package release, dated its time.
+string(REGEX MATCH
+       "^([0-9][0-9][0-9][0-9])-([0-9][0-9])-([0-9][0-9]) ([0-9][0-9]:[0-9][0-9]:[0-9][0-9])$"
+       date_ok "${VELMORIN_DEB_RELEASE_TIME}")
 if(NOT date_ok)
-  message(FATAL_ERROR "VELMORIN_RELEASE_DATE must be YYYY-MM-DD: \"${VELMORIN_RELEASE_DATE}\"")
+  message(FATAL_ERROR
+          "VELMORIN_DEB_RELEASE_TIME must be YYYY-MM-DD HH:MM:SS: \"${VELMORIN_DEB_RELEASE_TIME}\"")
 endif()
+set(time_of_day ${CMAKE_MATCH_4})
 set(year ${CMAKE_MATCH_1})
 set(day_text ${CMAKE_MATCH_3})
 string(REGEX REPLACE "^0" "" month ${CMAKE_MATCH_2})
@@ -80,7 +86,7 @@ set(weekday_names Sun Mon Tue Wed Thu Fri Sat)
 set(month_names Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
 list(GET weekday_names ${weekday} weekday_name)
 list(GET month_names ${index} month_name)
-set(VELMORIN_DEB_RELEASE_DATE "${weekday_name}, ${day_text} ${month_name} ${year} 00:00:00 +0000")
+set(VELMORIN_DEB_RELEASE_DATE "${weekday_name}, ${day_text} ${month_name} ${year} ${time_of_day} +0000")
 set(VELMORIN_DEB_VERSION ${PROJECT_VERSION}-${CPACK_DEBIAN_PACKAGE_RELEASE})
 configure_file(${PROJECT_SOURCE_DIR}/resources/debian/changelog.in
                ${PROJECT_BINARY_DIR}/debian/changelog.Debian @ONLY)
@@ -88,7 +94,12 @@ velmorin_gzip(${PROJECT_BINARY_DIR}/debian/changelog.Debian changelog.Debian)
 install(FILES ${changelog_Debian_GZ} DESTINATION ${VELMORIN_DOC_DIR})
 add_custom_target(velmorin_debian_changelog ALL DEPENDS ${changelog_Debian_GZ})
 # lintian's tags that do not apply to this package, each with its reason.
-install(FILES ${PROJECT_SOURCE_DIR}/resources/debian/velmorin.lintian-overrides
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME velmorin)
+# Only the lintian of a release with AppStream 1.0 (Debian 13) has one to
+# report: there an override that a release's lintian does not need would be
+# reported as unused.
+if(VELMORIN_APPSTREAM_VERSION VERSION_GREATER_EQUAL 1.0)
+  install(FILES ${PROJECT_SOURCE_DIR}/resources/debian/velmorin.lintian-overrides
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME velmorin)
+endif()
 
 include(CPack)

@@ -1,31 +1,52 @@
 #!/usr/bin/env bash
-# Runs the README's two commands as a new user would on a bare Debian of
-# this release: a minimal root (mmdebstrap's minbase, the same set as
-# debootstrap's, plus git to clone with) holds neither make nor a compiler
-# nor sudo. The current commit is cloned into it, the first command (run)
-# must install everything, build, and bring the window up (offscreen), and
-# the second (test) must build and pass every test. Both commands are read
-# from the top of README.md, so what is checked is what the README says.
+# Runs the README's two commands as a new user would on a bare Debian: a
+# minimal root (mmdebstrap's minbase, the same set as debootstrap's, plus git
+# to clone with) holds neither make nor a compiler nor sudo. The current
+# commit is cloned into it, the first command (run) must install what it
+# needs, build, and bring the window up (offscreen), and the second (test)
+# must build and pass every test. Both commands are read from the top of
+# README.md, so what is checked is what the README says. Each step's time is
+# printed.
 #
-#   scripts/fresh-root-check.sh [--user]
+#   scripts/fresh-root-check.sh [--suite=SUITE] [--user] [--test-install-only] [--package-check]
 #
-# --user runs both commands as an ordinary user with sudo rights instead of
+# --suite: the Debian release of the root (bookworm, trixie); this machine's
+# by default.
+# --user runs the commands as an ordinary user with sudo rights instead of
 # as root (sudo is installed first, as an administrator would have done).
+# --test-install-only runs of the test command only what a machine that
+# already built and tested this commit would not show: that everything it
+# needs installs on a bare root and that CMake then finds every tool and
+# library (nothing is compiled).
+# --package-check then builds the package in the root and checks it there
+# (scripts/package-check.sh: lintian and appstreamcli of that release,
+# hardening-check, installing with apt, starting, the window's icon).
+# WERROR=ON in the environment treats warnings as errors in the root's builds.
 # The root exists only while the check runs and is removed afterwards.
 #
 # Needs root or sudo, mmdebstrap, and access to the Debian archive.
 set -euo pipefail
 
 mode=root
+suite=""
+test_mode=full
+package_check=no
 for arg in "$@"; do
     case $arg in
     --user) mode=user ;;
+    --suite=?*) suite=${arg#--suite=} ;;
+    --test-install-only) test_mode=install ;;
+    --package-check) package_check=yes ;;
     *)
-        echo "usage: $0 [--user]" >&2
+        echo "usage: $0 [--suite=SUITE] [--user] [--test-install-only] [--package-check]" >&2
         exit 2
         ;;
     esac
 done
+if [ -z "$suite" ]; then
+    # shellcheck source=/dev/null
+    suite=$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")
+fi
 cd "$(dirname "$0")/.."
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
@@ -56,7 +77,7 @@ chmod -R a+rX "$work"
 # What runs inside the root, as root, with a login's bare environment.
 cat >"$work/inside.sh" <<'END'
 set -euo pipefail
-mode=$1
+mode=$1 test_mode=$2 package_check=$3 werror=$4
 mapfile -t commands </tmp/commands
 path=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin
 if [ "$mode" = user ]; then
@@ -70,6 +91,7 @@ else
     home=/root
     as=(env -i HOME=$home USER=root LOGNAME=root PATH=$path)
 fi
+as+=(WERROR="$werror")
 for tool in make c++ g++ cmake sudo; do
     if [ "$mode" = user ] && [ $tool = sudo ]; then continue; fi
     if command -v $tool >/dev/null; then
@@ -117,22 +139,51 @@ if [ -z "$up" ]; then
 fi
 tail -n 5 $log
 echo "fresh root: '${commands[0]}' brought the window up after $((started - start)) s"
+# What the first command installed, for the record.
+echo "fresh root: $(dpkg-query -W -f='${db:Status-Abbrev}\n' | grep -c '^ii') packages installed now"
 
 start=$(date +%s)
-"${as[@]}" bash -c "cd '$checkout' && ${commands[1]}"
-echo "fresh root: '${commands[1]}' passed in $(($(date +%s) - start)) s"
+if [ "$test_mode" = install ]; then
+    "${as[@]}" bash -c "cd '$checkout' && scripts/install-deps.sh test"
+    echo "fresh root: the test command's packages installed in $(($(date +%s) - start)) s"
+    # Configuring with everything on finds each tool and library the tests
+    # need, or says which part it leaves out.
+    configured=$("${as[@]}" bash -c "cd '$checkout' && cmake -S . -B build-configure -G Ninja \
+        -DVELMORIN_BUILD_TESTS=ON -DVELMORIN_BUILD_BENCH=ON 2>&1") || {
+        echo "$configured"
+        echo "fresh root: configuring the test build failed" >&2
+        exit 1
+    }
+    # The parts registered only where what they need is installed: the
+    # benchmarks, and the check through AT-SPI.
+    if grep 'skipped' <<<"$configured" ||
+        ! (cd "$checkout/build-configure" && ctest -N -R '^a11y\.atspi$' --no-tests=error >/dev/null); then
+        echo "fresh root: the test build would leave a part out (see above)" >&2
+        exit 1
+    fi
+    echo "fresh root: the test build configures with every part"
+else
+    "${as[@]}" bash -c "cd '$checkout' && ${commands[1]}"
+    echo "fresh root: '${commands[1]}' passed in $(($(date +%s) - start)) s"
+fi
+
+if [ "$package_check" = yes ]; then
+    start=$(date +%s)
+    "${as[@]}" bash -c "cd '$checkout' && scripts/package-check.sh"
+    echo "fresh root: the package check passed in $(($(date +%s) - start)) s"
+fi
 END
 
-# shellcheck source=/dev/null
-suite=$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")
 echo "Making a fresh Debian $suite root (minbase and git) and running the README's commands as $mode"
+made=$(date +%s)
 # The root lives only while mmdebstrap runs its hooks (target /dev/null);
 # the hooks run with the root's /proc and /dev mounted, and mmdebstrap
 # unmounts and removes everything when they end, or fail.
 # shellcheck disable=SC2016 # "$1" is the root, for mmdebstrap's hooks to expand.
 $sudo mmdebstrap --quiet --variant=minbase --include=git \
     --customize-hook="copy-in $work/velmorin.bundle $work/commands $work/inside.sh /tmp" \
-    --customize-hook='chroot "$1" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin bash /tmp/inside.sh '"$mode" \
+    --customize-hook='echo "fresh root: made in $(($(date +%s) - '"$made"')) s"' \
+    --customize-hook='chroot "$1" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin bash /tmp/inside.sh '"$mode $test_mode $package_check ${WERROR:-OFF}" \
     "$suite" /dev/null ||
     fail "the README's commands failed in a fresh $suite root"
-echo "fresh-root-check: passed"
+echo "fresh-root-check: passed on $suite in $(($(date +%s) - made)) s"

@@ -15,7 +15,9 @@
 set -euo pipefail
 
 options=(--nocfprotection)
-if hardening-check --help 2>&1 | grep -q -- --nobranchprotection; then
+# (The whole help first: grep -q would stop reading, and pipefail fail the test.)
+help=$(hardening-check --help 2>&1 || true)
+if grep -q -- --nobranchprotection <<<"$help"; then
     options+=(--nobranchprotection)
 fi
 status=0

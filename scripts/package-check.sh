@@ -88,7 +88,6 @@ expected=(
     usr/share/doc/velmorin/changelog.gz
     usr/share/doc/velmorin/changelog.Debian.gz
     usr/share/man/man1/velmorin.1.gz
-    usr/share/lintian/overrides/velmorin
 )
 for size in 48 64 128 256; do
     expected+=("usr/share/icons/hicolor/${size}x${size}/apps/$app_id.png")
@@ -104,21 +103,29 @@ done
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 # dpkg-shlibdeps must have found the Qt libraries the executable links, by the
-# name of the package that holds them on this release (Debian 13's carry
-# the t64 suffix).
-widgets=$(dpkg -S "$(readlink -f "$(ldd "$build/app/velmorin" | awk '/libQt6Widgets/ { print $3 }')")" |
-    cut -d: -f1)
-[ -n "$widgets" ] || fail "no installed package holds the Qt Widgets library the program links"
-grep -qw "$widgets" <<<"$depends" || fail "the Depends line lacks $widgets, which holds Qt Widgets here"
-echo "Qt Widgets comes from $widgets, which Depends names"
+# names of the packages that hold them on this release (Debian 13's Qt Core
+# carries the t64 suffix).
+for library in libQt6Core libQt6Gui libQt6Widgets; do
+    path=$(ldd "$build/app/velmorin" | awk -v lib="$library" 'index($1, lib) == 1 { print $3 }')
+    holder=$(dpkg -S "$(readlink -f "$path")" 2>/dev/null | cut -d: -f1)
+    [ -n "$holder" ] || fail "no installed package holds $library, which the program links"
+    grep -qE "(^|, )$holder( |,|$)" <<<"$depends" ||
+        fail "the Depends line lacks $holder, which holds $library here"
+    echo "$library comes from $holder, which Depends names"
+done
 
 step "lintian --pedantic"
 # No tag of any level; one that does not apply is overridden in the package,
 # with its reason (resources/debian/velmorin.lintian-overrides).
 lintian --pedantic --display-info --fail-on error,warning,info,pedantic "$deb" ||
     fail "lintian found problems in the package"
-echo "passed, with these overrides:"
-cat "$contents/usr/share/lintian/overrides/velmorin"
+overrides=$contents/usr/share/lintian/overrides/velmorin
+if [ -f "$overrides" ]; then
+    echo "passed, with these overrides:"
+    cat "$overrides"
+else
+    echo "passed, with no override"
+fi
 
 step "hardening-check $build/app/velmorin"
 hardened "$build/app/velmorin"
@@ -137,16 +144,23 @@ echo "passed"
 step "appstreamcli validate --pedantic --no-net"
 # Two findings are accepted: the upper case in the id, which is the desktop
 # entry's and the icon's name too and so stays, and the missing homepage,
-# which the project does not have yet. Anything else fails.
-report=$(appstreamcli validate --pedantic --no-net "$contents/usr/share/metainfo/$app_id.metainfo.xml") ||
-    true
-echo "$report"
-unexpected=$(grep -E '^[EWIP]: ' <<<"$report" |
-    grep -vE ': (cid-contains-uppercase-letter|url-homepage-missing)( |$)' || true)
-[ -z "$unexpected" ] || fail "appstreamcli found more than the accepted findings: $unexpected"
+# which the project does not have yet (AppStream 1.0 warns of it, and so
+# fails the validation). Anything else fails.
+validated() {
+    local report status=0 unexpected
+    report=$(appstreamcli "$@" 2>&1) || status=$?
+    echo "$report"
+    unexpected=$(grep -E '^[[:space:]]*[EWIP]: ' <<<"$report" |
+        grep -vE ': (cid-contains-uppercase-letter|url-homepage-missing)( |$)' || true)
+    [ -z "$unexpected" ] || fail "appstreamcli $1 found more than the accepted findings: $unexpected"
+    if [ $status -ne 0 ] && ! grep -qE '^[[:space:]]*W: .*: url-homepage-missing' <<<"$report"; then
+        fail "appstreamcli $1 failed (exit status $status)"
+    fi
+}
+validated validate --pedantic --no-net "$contents/usr/share/metainfo/$app_id.metainfo.xml"
 # The whole tree too: the metainfo's launchable must name the desktop entry
 # the package installs.
-appstreamcli validate-tree --no-net "$contents"
+validated validate-tree --pedantic --no-net "$contents"
 
 step "Installing with apt"
 installed_packages() {
