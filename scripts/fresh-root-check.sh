@@ -156,7 +156,7 @@ if [ "$test_mode" = install ]; then
     }
     # The parts registered only where what they need is installed: the
     # benchmarks, and the check through AT-SPI.
-    if grep 'skipped' <<<"$configured" ||
+    if grep 'skipped: needs' <<<"$configured" ||
         ! (cd "$checkout/build-configure" && ctest -N -R '^a11y\.atspi$' --no-tests=error >/dev/null); then
         echo "fresh root: the test build would leave a part out (see above)" >&2
         exit 1
