@@ -271,7 +271,9 @@ public:
         ++m_counts.actions;
         if (QApplication::activeWindow() != m_form.get()) {
             m_form->activateWindow();
-            QApplication::setActiveWindow(m_form.get());
+            if (!QTest::qWaitForWindowActive(m_form.get())) {
+                fail("window", QStringLiteral("the window could not be made active again"));
+            }
         }
         perform(action);
         QCoreApplication::processEvents();
