@@ -20,7 +20,8 @@
 # library (nothing is compiled).
 # --package-check then builds the package in the root and checks it there
 # (scripts/package-check.sh: lintian and appstreamcli of that release,
-# hardening-check, installing with apt, starting, the window's icon).
+# hardening-check, installing with apt, starting, the window's icon), and
+# runs the README's install command and its uninstall command.
 # WERROR=ON in the environment treats warnings as errors in the root's builds.
 # The root exists only while the check runs and is removed afterwards.
 #
@@ -56,15 +57,19 @@ fail() {
 }
 command -v mmdebstrap >/dev/null || fail "needs mmdebstrap"
 
-# The first fenced block of the README: its first line runs the program, its
-# second runs the tests. The comments after the commands are dropped.
+# The first fenced block of the README: its lines run the program, run the
+# tests, install the package and remove it. The comments after the commands
+# are dropped.
 # shellcheck disable=SC2016 # the backquotes are the fence, not a command.
-mapfile -t commands < <(sed -n '/^```/,/^```/{/^```/d;s/[[:space:]]*#.*$//;p}' README.md | head -n 2)
-if [ ${#commands[@]} -ne 2 ] || [[ ${commands[0]} != *run ]] || [[ ${commands[1]} != *test ]]; then
-    fail "README.md does not start with a run command and a test command: ${commands[*]}"
+mapfile -t commands < <(sed -n '/^```/,/^```/{/^```/d;s/[[:space:]]*#.*$//;p}' README.md | head -n 4)
+if [ ${#commands[@]} -ne 4 ] || [[ ${commands[0]} != *run ]] || [[ ${commands[1]} != *test ]] ||
+    [[ ${commands[2]} != *install ]] || [[ ${commands[3]} != *uninstall ]]; then
+    fail "README.md does not start with the run, test, install and uninstall commands: ${commands[*]}"
 fi
-echo "run command:  ${commands[0]}"
-echo "test command: ${commands[1]}"
+echo "run command:       ${commands[0]}"
+echo "test command:      ${commands[1]}"
+echo "install command:   ${commands[2]}"
+echo "uninstall command: ${commands[3]}"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -171,6 +176,21 @@ if [ "$package_check" = yes ]; then
     start=$(date +%s)
     "${as[@]}" bash -c "cd '$checkout' && scripts/package-check.sh"
     echo "fresh root: the package check passed in $(($(date +%s) - start)) s"
+
+    # The README's install command: the program on the PATH and in the
+    # application menu; then its uninstall command takes both away.
+    start=$(date +%s)
+    "${as[@]}" bash -c "cd '$checkout' && ${commands[2]}"
+    "${as[@]}" bash -c 'command -v velmorin' ||
+        { echo "fresh root: '${commands[2]}' put no velmorin on the PATH" >&2; exit 1; }
+    menu_entry=/usr/share/applications/io.github.velmorin.Velmorin.desktop
+    [ -f $menu_entry ] || { echo "fresh root: '${commands[2]}' installed no $menu_entry" >&2; exit 1; }
+    "${as[@]}" bash -c "cd '$checkout' && ${commands[3]}"
+    if "${as[@]}" bash -c 'command -v velmorin' || [ -e $menu_entry ]; then
+        echo "fresh root: '${commands[3]}' left the program installed" >&2
+        exit 1
+    fi
+    echo "fresh root: '${commands[2]}' and '${commands[3]}' passed in $(($(date +%s) - start)) s"
 fi
 END
 
