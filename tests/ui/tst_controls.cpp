@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTest>
 #include <QVBoxLayout>
 #include <memory>
@@ -394,6 +395,43 @@ private slots:
             QTest::mouseRelease(bar, Qt::LeftButton, {}, QPoint(-5, -5));
         }
         QCOMPARE(seen, clicks);
+    }
+
+    // The line grows at every click for as long as the window is open: it
+    // looks as a plain status bar with the same text looks, while a paint
+    // lays out only the start of the text that the bar shows.
+    void statusBarPaintsTheStartOfALongText_data() {
+        QTest::addColumn<int>("clicks");
+        QTest::newRow("at start") << 0;
+        QTest::newRow("one click") << 1;
+        QTest::newRow("about the bar's width") << 8;
+        QTest::newRow("past the bar's end") << 30;
+        QTest::newRow("ten thousand clicks") << 10000;
+    }
+
+    void statusBarPaintsTheStartOfALongText() {
+        QFETCH(int, clicks);
+        QString text = QStringLiteral("      Velmorin - by the Velmorin developers.");
+        for (int i = 0; i < clicks; ++i) {
+            text += QStringLiteral("V1.0.0.4");
+        }
+        StatusBar ours;
+        QStatusBar plain;
+        plain.setSizeGripEnabled(false);
+        for (QStatusBar* bar : {static_cast<QStatusBar*>(&ours), &plain}) {
+            bar->resize(654, 19);
+            bar->showMessage(text);
+        }
+        QCOMPARE(ours.currentMessage(), text);
+        QCOMPARE(ours.grab().toImage(), plain.grab().toImage());
+
+        const QString painted = ours.paintedText();
+        QVERIFY(text.startsWith(painted));
+        if (painted.size() < text.size()) {
+            QVERIFY(ours.fontMetrics().horizontalAdvance(painted) >= ours.width());
+        }
+        // However long the text, a paint lays out about two bars' worth.
+        QVERIFY2(painted.size() <= 512, qPrintable(QString::number(painted.size())));
     }
 
     // --- Error box text ---------------------------------------------------
