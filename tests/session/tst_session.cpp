@@ -43,6 +43,7 @@
 
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "session.h"
@@ -115,13 +116,26 @@ private:
     std::thread m_thread;
 };
 
+// This process's processor time, user and system, in seconds.
+double processorSeconds() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+    };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 // The running totals of a run of seeds, printed as a progress line every
-// `interval` and as the closing line.
+// `interval` and as the closing line. Where the sessions run in this process,
+// the rates are also given per second of its processor time, which a busy
+// machine disturbs less than the rates per second of the clock.
 class Tally {
 public:
-    explicit Tally(std::uint64_t seeds)
+    Tally(std::uint64_t seeds, bool inProcess)
         : m_seeds(seeds)
-        , m_interval(std::chrono::seconds(setting("VELMORIN_SESSION_PROGRESS", 30))) {}
+        , m_interval(std::chrono::seconds(setting("VELMORIN_SESSION_PROGRESS", 30)))
+        , m_inProcess(inProcess) {}
 
     // A seed has run to its end with these counts.
     void seedDone(const session::Counts& counts) {
@@ -139,19 +153,20 @@ public:
         }
         session::Counts now = m_done;
         add(now, running);
-        const double rate = rateSince(now.actions);
+        const Rate rate = rateSince(now.actions);
         // Workers report only once they are under way: the first interval
         // is the first in which any action was done.
-        if (!m_firstRate && rate > 0) {
+        if (!m_firstRate && rate.clock > 0) {
             m_firstRate = rate;
         }
         m_lastRate = rate;
         m_printed = Clock::now();
+        m_processorPrinted = processorSeconds();
         m_actionsPrinted = now.actions;
-        std::printf(
-            "session progress: %llu of %llu seeds done, %s\n",
-            static_cast<unsigned long long>(m_seedsDone), static_cast<unsigned long long>(m_seeds),
-            qPrintable(figures(now, QStringLiteral("last interval %1/s").arg(rate, 0, 'f', 0))));
+        std::printf("session progress: %llu of %llu seeds done, %s\n",
+                    static_cast<unsigned long long>(m_seedsDone),
+                    static_cast<unsigned long long>(m_seeds),
+                    qPrintable(figures(now, QStringLiteral("last interval ") + text(rate))));
         std::fflush(stdout);
     }
 
@@ -160,14 +175,18 @@ public:
     // the one interval).
     void printTotals(std::uint64_t memoryKib) {
         m_memoryKib = memoryKib;
-        const double whole = average(m_done.actions);
-        const double first = m_firstRate.value_or(whole);
-        const double last = m_lastRate.value_or(whole);
-        const QString intervals =
-            QStringLiteral("first interval %1/s, last interval %2/s, last/first %3")
-                .arg(first, 0, 'f', 0)
-                .arg(last, 0, 'f', 0)
-                .arg(first > 0 ? last / first : 0.0, 0, 'f', 2);
+        const Rate whole{average(m_done.actions),
+                         perSecond(m_done.actions, processorSeconds() - m_processorStart)};
+        const Rate first = m_firstRate.value_or(whole);
+        const Rate last = m_lastRate.value_or(whole);
+        const auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
+        QString intervals = QStringLiteral("first interval %1; last interval %2; last/first %3")
+                                .arg(text(first), text(last))
+                                .arg(ratio(last.clock, first.clock), 0, 'f', 2);
+        if (m_inProcess) {
+            intervals += QStringLiteral(" (%1 by processor time)")
+                             .arg(ratio(last.processor, first.processor), 0, 'f', 2);
+        }
         std::printf("session: %llu seeds, %s\n", static_cast<unsigned long long>(m_seedsDone),
                     qPrintable(figures(m_done, intervals)));
         std::fflush(stdout);
@@ -180,13 +199,30 @@ public:
     }
 
 private:
-    static double perSecond(std::size_t actions, Clock::duration time) {
-        const double seconds = std::chrono::duration<double>(time).count();
+    // Actions per second of the clock and of this process's processor time.
+    struct Rate {
+        double clock = 0;
+        double processor = 0;
+    };
+
+    static double perSecond(std::size_t actions, double seconds) {
         return seconds > 0 ? static_cast<double>(actions) / seconds : 0.0;
     }
+    static double perSecond(std::size_t actions, Clock::duration time) {
+        return perSecond(actions, std::chrono::duration<double>(time).count());
+    }
     double average(std::size_t actions) const { return perSecond(actions, Clock::now() - m_start); }
-    double rateSince(std::size_t actions) const {
-        return perSecond(actions - m_actionsPrinted, Clock::now() - m_printed);
+    Rate rateSince(std::size_t actions) const {
+        const std::size_t done = actions - m_actionsPrinted;
+        return {perSecond(done, Clock::now() - m_printed),
+                perSecond(done, processorSeconds() - m_processorPrinted)};
+    }
+    QString text(const Rate& rate) const {
+        QString shown = QStringLiteral("%1/s").arg(rate.clock, 0, 'f', 0);
+        if (m_inProcess) {
+            shown += QStringLiteral(", %1/s of processor time").arg(rate.processor, 0, 'f', 0);
+        }
+        return shown;
     }
 
     QString figures(const session::Counts& counts, const QString& intervals) const {
@@ -204,11 +240,14 @@ private:
 
     const std::uint64_t m_seeds;
     const Clock::duration m_interval;
+    const bool m_inProcess;
     const Clock::time_point m_start = Clock::now();
+    const double m_processorStart = processorSeconds();
     Clock::time_point m_printed = Clock::now();
+    double m_processorPrinted = m_processorStart;
     std::size_t m_actionsPrinted = 0;
-    std::optional<double> m_firstRate;
-    std::optional<double> m_lastRate;
+    std::optional<Rate> m_firstRate;
+    std::optional<Rate> m_lastRate;
     std::uint64_t m_memoryKib = 0;
     std::uint64_t m_seedsDone = 0;
     session::Counts m_done;
@@ -332,7 +371,7 @@ private:
     // each at a time; this process only hands out seeds and adds up.
     void runInWorkers(std::uint64_t first, std::uint64_t seeds, std::size_t actions,
                       std::uint64_t jobs) {
-        Tally tally(seeds);
+        Tally tally(seeds, false);
         // Each worker watches its own session; this one only hears them, so
         // it waits longer and a hang is named by the worker first.
         Watchdog watchdog(std::chrono::minutes(3));
@@ -436,7 +475,7 @@ private slots:
             return;
         }
         const bool worker = isWorker();
-        Tally tally(seeds);
+        Tally tally(seeds, true);
         Watchdog watchdog;
         for (std::uint64_t seed = first; seed < first + seeds; ++seed) {
             ScriptFile record(session::separatorOf(seed));
