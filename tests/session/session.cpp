@@ -269,7 +269,7 @@ public:
         if (!QTest::qWaitForWindowActive(m_form.get())) {
             fail("window", QStringLiteral("the window did not become active"));
         }
-        m_status = control<QStatusBar>("StatusBar1")->currentMessage();
+        m_statusAtStart = control<QStatusBar>("StatusBar1")->currentMessage();
         m_sep = m_form->numberFormat().decimalSeparator;
         watch();
     }
@@ -366,13 +366,18 @@ private:
     void checkUnits();
     void checkStatus();
     void checkWholeStatus();
+    qsizetype expectedStatusSize() const {
+        return m_statusAtStart.size() + m_statusClicks * (1 + kVersion.size());
+    }
+    QString expectedStatus(qsizetype from, qsizetype length) const;
 
     QString m_separator;
     std::string m_sep;
     Recorder m_reporter;
     std::unique_ptr<ui::TForm1> m_form;
-    QString m_status;               // what the status line should read
-    qsizetype m_statusChecked = 0;  // where the next slice of it is compared
+    QString m_statusAtStart;
+    qsizetype m_statusClicks = 0;
+    qsizetype m_statusChecked = 0;  // where the next slice of the status line is compared
     bool m_switched = false;        // the unit mode has been switched at least once
     bool m_diameterChanged = false; // the diameter has changed to a number at least once
     std::optional<QString> m_failure;
@@ -420,7 +425,7 @@ void Runner::perform(const Action& action) {
             return; // not on the page shown: nothing to click
         }
         if (action.target == u"StatusBar1") {
-            m_status += u'V' + kVersion; // a double-click clicks once
+            ++m_statusClicks; // a double-click clicks once
         }
         if (verb == u"click") {
             QTest::mouseClick(widget, Qt::LeftButton, {}, at);
@@ -922,45 +927,64 @@ void Runner::checkAll() {
 // The status line grows by the version at every click for as long as the
 // window is open, so each action compares a part of it of fixed size: its
 // length, its end and one slice of the rest, the slices taking turns along
-// the line. A session's end compares it whole.
+// the line. A session's end compares it whole. What it should read is worked
+// out from the count of clicks, a slice at a time, so that the session keeps
+// no copy of its own.
+QString Runner::expectedStatus(qsizetype from, qsizetype length) const {
+    const QString appended = u'V' + kVersion;
+    const qsizetype until = std::min(expectedStatusSize(), from + length);
+    QString expected;
+    for (qsizetype i = from; i < until; ++i) {
+        expected += i < m_statusAtStart.size()
+                        ? m_statusAtStart[i]
+                        : appended[(i - m_statusAtStart.size()) % appended.size()];
+    }
+    return expected;
+}
+
 void Runner::checkStatus() {
     constexpr qsizetype kSlice = 64;
     const QString shownText = control<QStatusBar>("StatusBar1")->currentMessage();
-    const auto detail = [&](qsizetype from) {
-        return QStringLiteral(
-                   "%1 characters, expected %2; from %3 it reads \"%4\", expected \"%5\"")
-            .arg(shownText.size())
-            .arg(m_status.size())
-            .arg(from)
-            .arg(shownText.mid(from, kSlice), m_status.mid(from, kSlice));
+    const qsizetype size = expectedStatusSize();
+    const auto check = [&](bool holds, const char* name, qsizetype from) {
+        expect(holds, name,
+               holds ? QString()
+                     : QStringLiteral("%1 characters, expected %2; from %3 it reads \"%4\", "
+                                      "expected \"%5\"")
+                           .arg(shownText.size())
+                           .arg(size)
+                           .arg(from)
+                           .arg(shownText.mid(from, kSlice), expectedStatus(from, kSlice)));
     };
-    expect(shownText.size() == m_status.size(), "each status click appends the version once",
-           detail(std::max<qsizetype>(0, m_status.size() - kSlice)));
-    const qsizetype end = std::max<qsizetype>(0, m_status.size() - kSlice);
-    expect(QStringView(shownText).mid(end) == QStringView(m_status).mid(end),
-           "each status click appends the version once", detail(end));
-    if (m_statusChecked >= m_status.size()) {
+    const qsizetype end = std::max<qsizetype>(0, size - kSlice);
+    check(shownText.size() == size, "each status click appends the version once", end);
+    check(QStringView(shownText).mid(end) == expectedStatus(end, kSlice),
+          "each status click appends the version once", end);
+    if (m_statusChecked >= size) {
         m_statusChecked = 0;
     }
-    expect(QStringView(shownText).mid(m_statusChecked, kSlice) ==
-               QStringView(m_status).mid(m_statusChecked, kSlice),
-           "the status line keeps what it showed", detail(m_statusChecked));
+    check(QStringView(shownText).mid(m_statusChecked, kSlice) ==
+              expectedStatus(m_statusChecked, kSlice),
+          "the status line keeps what it showed", m_statusChecked);
     m_statusChecked += kSlice;
 }
 
 void Runner::checkWholeStatus() {
+    constexpr qsizetype kSlice = 4096;
     const QString shownText = control<QStatusBar>("StatusBar1")->currentMessage();
+    const qsizetype size = expectedStatusSize();
     qsizetype from = 0;
-    while (from < std::min(shownText.size(), m_status.size()) &&
-           shownText[from] == m_status[from]) {
-        ++from;
+    while (from < size &&
+           QStringView(shownText).mid(from, kSlice) == expectedStatus(from, kSlice)) {
+        from += kSlice;
     }
-    expect(shownText == m_status, "the status line keeps what it showed",
+    const bool holds = from >= size && shownText.size() == size;
+    expect(holds, "the status line keeps what it showed",
            QStringLiteral("%1 characters, expected %2; from %3 it reads \"%4\", expected \"%5\"")
                .arg(shownText.size())
-               .arg(m_status.size())
+               .arg(size)
                .arg(from)
-               .arg(shownText.mid(from, 64), m_status.mid(from, 64)));
+               .arg(shownText.mid(from, 64), expectedStatus(from, 64)));
 }
 
 // --- drawing actions -------------------------------------------------------
