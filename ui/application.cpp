@@ -7,6 +7,9 @@
 #include <QPixmap>
 #include <QSize>
 #include <QWidget>
+#include <algorithm>
+#include <functional>
+#include <vector>
 
 #include "ui/form1.h"
 #include "ui/layout.h"
@@ -19,7 +22,13 @@ QString applicationId() {
 
 QIcon builtInIcon() {
     QIcon icon;
-    for (const int size : {VELMORIN_ICON_SIZES}) {
+    // Largest first: the platform plugin packs the sizes in this order into
+    // one buffer for the window system (_NET_WM_ICON on X11), and room made
+    // for the largest holds the rest, where growing it size by size would
+    // copy it each time.
+    std::vector<int> sizes{VELMORIN_ICON_SIZES};
+    std::sort(sizes.begin(), sizes.end(), std::greater<>());
+    for (const int size : sizes) {
         const QString path =
             QStringLiteral(":/velmorin/icons/%1x%1/%2.png").arg(size).arg(applicationId());
         // Named, the format takes the reader straight to its PNG decoder;
