@@ -112,14 +112,22 @@ test-soft-extended: deps
 	cd $(SOFT_DIR) && ctest --output-on-failure -R '^fuzz\.' --no-tests=error
 
 BENCH_DIR ?= build-bench
+BENCH_SESSION_ACTIONS ?= 100000
+BENCH_SESSION_PROGRESS ?= 10
 
 # Benchmarks in a Release build: the number routines and handler chains
-# (offscreen), then start-up against a bare Qt window on a private Xvfb.
+# (offscreen), start-up against a bare Qt window on a private Xvfb, then one
+# random session of BENCH_SESSION_ACTIONS actions in one process, whose
+# totals give the rates of its first and last BENCH_SESSION_PROGRESS-second
+# intervals: a session that slows down as it goes shows there.
 bench: deps
-	cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELMORIN_WERROR=$(WERROR) -DVELMORIN_BUILD_TESTS=OFF
-	cmake --build $(BENCH_DIR) -j $(JOBS)
+	cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELMORIN_WERROR=$(WERROR) -DVELMORIN_BUILD_TESTS=ON
+	cmake --build $(BENCH_DIR) -j $(JOBS) --target velmorin velmorin_bench velmorin_bare_qt velmorin_mapwatch tst_session
 	$(BENCH_DIR)/bench/velmorin_bench
 	bench/startup.py --build $(BENCH_DIR)
+	cd $(BENCH_DIR)/tests/session && QT_QPA_PLATFORM=offscreen \
+	  VELMORIN_SESSION_ACTIONS=$(BENCH_SESSION_ACTIONS) VELMORIN_SESSION_SEEDS=1 VELMORIN_SESSION_SEED=1 \
+	  VELMORIN_SESSION_JOBS=1 VELMORIN_SESSION_PROGRESS=$(BENCH_SESSION_PROGRESS) ./tst_session randomSessions
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i

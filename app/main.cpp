@@ -16,6 +16,10 @@ int main(int argc, char* argv[]) {
 
     form.setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, form.size(),
                                          form.screen()->availableGeometry()));
+    // Window managers that do not look the desktop entry up take the icon
+    // from the window itself (_NET_WM_ICON on X11); it follows the first
+    // frame instead of delaying it.
+    ui::setIconAfterFirstFrame(form);
     form.show();
     return QApplication::exec();
 }

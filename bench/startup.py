@@ -24,7 +24,7 @@ import sys
 import tempfile
 import time
 
-GOAL = 1.10
+GOAL = 1.05
 
 
 def parse_args():

@@ -1,7 +1,15 @@
 #include "ui/application.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <QFileInfo>
+#include <QImage>
+#include <QPixmap>
 #include <QSize>
+#include <QWidget>
+#include <algorithm>
+#include <functional>
+#include <vector>
 
 #include "ui/form1.h"
 #include "ui/layout.h"
@@ -14,18 +22,90 @@ QString applicationId() {
 
 QIcon builtInIcon() {
     QIcon icon;
-    // The sizes are given so that each picture is read only when a size is
-    // asked for, not at start.
-    for (const int size : {VELMORIN_ICON_SIZES}) {
+    // Largest first: the platform plugin packs the sizes in this order into
+    // one buffer for the window system (_NET_WM_ICON on X11), and room made
+    // for the largest holds the rest, where growing it size by size would
+    // copy it each time.
+    std::vector<int> sizes{VELMORIN_ICON_SIZES};
+    std::sort(sizes.begin(), sizes.end(), std::greater<>());
+    for (const int size : sizes) {
         const QString path =
             QStringLiteral(":/velmorin/icons/%1x%1/%2.png").arg(size).arg(applicationId());
-        icon.addFile(path, QSize(size, size));
+        // Named, the format takes the reader straight to its PNG decoder;
+        // unnamed, the reader would load every image plugin to ask each
+        // whether it reads the file.
+        icon.addPixmap(QPixmap::fromImage(QImage(path, "PNG")));
     }
     return icon;
 }
 
+bool iconInstalledInTheme() {
+    QStringList themes{QIcon::themeName(), QIcon::fallbackThemeName(), QStringLiteral("hicolor")};
+    themes.removeAll(QString());
+    themes.removeDuplicates();
+    QStringList files{QStringLiteral("scalable/apps/%1.svg").arg(applicationId())};
+    for (const int size : {VELMORIN_ICON_SIZES}) {
+        files << QStringLiteral("%1x%1/apps/%2.png").arg(size).arg(applicationId());
+    }
+    for (const QString& base : QIcon::themeSearchPaths()) {
+        for (const QString& theme : themes) {
+            for (const QString& file : files) {
+                if (QFileInfo::exists(base + u'/' + theme + u'/' + file)) {
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
 QIcon programIcon() {
-    return QIcon::fromTheme(applicationId(), builtInIcon());
+    // Asking the theme costs about a megabyte for good: Qt reads the whole
+    // index of each theme it searches (hicolor's lists some 650 folders) and
+    // keeps it. So it is asked only where the icon is installed in one.
+    if (iconInstalledInTheme()) {
+        const QIcon themed = QIcon::fromTheme(applicationId());
+        if (!themed.isNull() && !themed.availableSizes().isEmpty()) {
+            return themed;
+        }
+    }
+    // The built-in pictures are decoded only where the theme has no icon.
+    return builtInIcon();
+}
+
+namespace {
+
+// Sees the window's first paint go by, then, once that frame is done, sets
+// the icon and goes away.
+class FirstFrameWatch final : public QObject {
+public:
+    explicit FirstFrameWatch(QWidget& window)
+        : QObject(&window) {
+        window.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            // Queued, so that this paint and the rest of the frame, with its
+            // flush to the screen, come first.
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    QApplication::setWindowIcon(programIcon());
+                    deleteLater();
+                },
+                Qt::QueuedConnection);
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void setIconAfterFirstFrame(QWidget& window) {
+    new FirstFrameWatch(window);
 }
 
 void setUpApplication() {
@@ -37,9 +117,6 @@ void setUpApplication() {
     // the application's font before it takes its own, so any other font here
     // would be loaded at start for nothing.
     QApplication::setFont(windowFont());
-    // Window managers that do not look the desktop entry up take the icon
-    // from the window itself (_NET_WM_ICON on X11).
-    QApplication::setWindowIcon(programIcon());
 }
 
 } // namespace ui

@@ -3,6 +3,8 @@
 #include <QIcon>
 #include <QString>
 
+class QWidget;
+
 namespace ui {
 
 // The application id: it names the desktop entry, the icon in the icon theme
@@ -10,15 +12,27 @@ namespace ui {
 QString applicationId();
 
 // The icon drawn into the program at build time, in every size it was
-// rendered in.
+// rendered in, decoded.
 QIcon builtInIcon();
 
+// Whether the program's icon lies where an install puts it, in the current
+// icon theme, its fallback or hicolor, in one of the theme search paths.
+bool iconInstalledInTheme();
+
 // The program's icon: the icon theme's icon of the application id, so that
-// the window matches the menu, or else the built-in one.
+// the window matches the menu, where the icon is installed in a theme, or
+// else the built-in one.
 QIcon programIcon();
 
 // What the application object needs before the window is made: its name,
-// its desktop entry, its font and its window icon.
+// its desktop entry and its font.
 void setUpApplication();
+
+// Gives the application its window icon, programIcon(), once `window` has
+// painted its first frame. The icon is no part of that frame, and looking it
+// up in the icon theme, loading the image plugins and decoding every size for
+// the window system (_NET_WM_ICON on X11) would otherwise hold the window
+// back. Call before showing the window.
+void setIconAfterFirstFrame(QWidget& window);
 
 } // namespace ui

@@ -1,16 +1,97 @@
 #include "ui/edit.h"
 
 #include <QKeyEvent>
+#include <algorithm>
 
 #include "ui/keychar.h"
 
 namespace ui {
+
+namespace {
+
+class UndoLimit final : public QObject {
+public:
+    explicit UndoLimit(QLineEdit& edit)
+        : QObject(&edit)
+        , m_edit(edit)
+        , m_text(edit.text()) {
+        // A user's edit emits textEdited before textChanged, so m_text still
+        // holds the text before the edit when it is measured; a program's
+        // write emits textChanged alone, and clears the history.
+        connect(&edit, &QLineEdit::textEdited, this, [this](const QString& text) { edited(text); });
+        connect(&edit, &QLineEdit::textChanged, this, [this](const QString& text) {
+            if (!m_userEdit) {
+                m_steps = 0;
+            }
+            m_userEdit = false;
+            m_text = text;
+        });
+    }
+
+private:
+    void edited(const QString& text) {
+        m_userEdit = true;
+        // The characters the edit took out and put in, between the common
+        // start and the common end of the text before and after.
+        const qsizetype shorter = std::min(m_text.size(), text.size());
+        qsizetype start = 0;
+        while (start < shorter && m_text[start] == text[start]) {
+            ++start;
+        }
+        qsizetype end = 0;
+        while (end < shorter - start &&
+               m_text[m_text.size() - 1 - end] == text[text.size() - 1 - end]) {
+            ++end;
+        }
+        m_steps += (m_text.size() - start - end) + (text.size() - start - end);
+        if (m_steps > kUndoSteps && !m_restartQueued) {
+            // Not inside the edit's own signals: the line edit finishes the
+            // edit (cursor, selection, display) after emitting them.
+            m_restartQueued = true;
+            QMetaObject::invokeMethod(
+                this, [this] { restart(); }, Qt::QueuedConnection);
+        }
+    }
+
+    void restart() {
+        m_restartQueued = false;
+        if (m_steps <= kUndoSteps) {
+            return; // the program has written the field since, which cleared the history
+        }
+        m_steps = 0;
+        const int start = m_edit.selectionStart();
+        const int length = m_edit.selectionLength();
+        const int cursor = m_edit.cursorPosition();
+        // The same text: no change signal, only a new history.
+        m_edit.setText(m_edit.text());
+        if (start < 0) {
+            m_edit.setCursorPosition(cursor);
+        } else if (cursor == start) {
+            m_edit.setSelection(start + length, -length);
+        } else {
+            m_edit.setSelection(start, length);
+        }
+    }
+
+    QLineEdit& m_edit;
+    QString m_text;
+    qsizetype m_steps = 0; // history steps since it was last cleared, or more
+    bool m_userEdit = false;
+    bool m_restartQueued = false;
+};
+
+} // namespace
+
+void limitUndo(QLineEdit& edit) {
+    new UndoLimit(edit);
+}
 
 Edit::Edit(QWidget* parent)
     : QLineEdit(parent) {
     // QLineEdit emits textChanged synchronously and only for a real change,
     // for typing and for setText alike, which is exactly the change event.
     connect(this, &QLineEdit::textChanged, this, [this] { onChange.fromUser(); });
+    limitUndo(*this);
 }
 
 void Edit::keyPressEvent(QKeyEvent* event) {

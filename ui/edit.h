@@ -26,4 +26,16 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 };
 
+// How far back undo reaches in a field the user types into, in characters
+// typed, pasted or deleted since the program last wrote the field.
+inline constexpr int kUndoSteps = 1000;
+
+// Keeps the undo history of `edit` within kUndoSteps: Qt's history gains a
+// step for every character that goes in or out and is cleared only when the
+// program writes the field, so a field that is only ever typed into would
+// keep a whole day's typing. Once the limit is passed, the history starts
+// again from the text as it stands, with the cursor and selection where
+// they were; the text itself does not change and no change event runs.
+void limitUndo(QLineEdit& edit);
+
 } // namespace ui

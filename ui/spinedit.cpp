@@ -10,6 +10,7 @@
 
 #include "calc/errors.h"
 #include "calc/numbers.h"
+#include "ui/edit.h"
 #include "ui/keychar.h"
 
 namespace ui {
@@ -21,6 +22,7 @@ SpinEdit::SpinEdit(Range range, QWidget* parent)
     // Typed text stays as typed: no correction, no keyboard-tracking games.
     setCorrectionMode(QAbstractSpinBox::CorrectToPreviousValue);
     lineEdit()->setText(QString::number(m_range.minimum));
+    limitUndo(*lineEdit());
     connect(lineEdit(), &QLineEdit::textChanged, this, [this] {
         // A program write runs the handler itself, outside this signal.
         if (!m_writing) {

@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <random>
+#include <utility>
 
 #include "calc/materials.h"
 #include "calc/numbers.h"
@@ -189,10 +190,20 @@ constexpr std::array<const char*, 7> kResultFields{"RPMLow", "RPMHigh", "Erpm", 
 
 const QString kVersion = QStringLiteral(VELMORIN_PROJECT_VERSION);
 
+// Keeps the error messages not yet matched to the change that raised them,
+// and only the count of the others, so that a long session does not pile
+// them up.
 class Recorder final : public ui::ErrorReporter {
 public:
-    void showError(const QString& message) override { messages.append(message); }
-    QStringList messages;
+    void showError(const QString& message) override {
+        pending.append(message);
+        ++total;
+    }
+    // The messages since the last call.
+    QStringList take() { return std::exchange(pending, QStringList()); }
+
+    QStringList pending;
+    std::size_t total = 0;
 };
 
 // The arithmetic below is done here, in plain extended arithmetic with the
@@ -258,13 +269,15 @@ public:
         if (!QTest::qWaitForWindowActive(m_form.get())) {
             fail("window", QStringLiteral("the window did not become active"));
         }
-        m_statusAtStart =
-            m_form->findChild<QStatusBar*>(QStringLiteral("StatusBar1"))->currentMessage();
+        m_statusAtStart = control<QStatusBar>("StatusBar1")->currentMessage();
         m_sep = m_form->numberFormat().decimalSeparator;
         watch();
     }
 
     const std::optional<QString>& failure() const { return m_failure; }
+
+    // The checks that each action makes only in part, made in full.
+    void finish() { checkWholeStatus(); }
     const Counts& counts() const { return m_counts; }
 
     void step(const Action& action) {
@@ -351,14 +364,20 @@ private:
     void checkFormats();
     void checkFeeds();
     void checkUnits();
+    void checkStatus();
+    void checkWholeStatus();
+    qsizetype expectedStatusSize() const {
+        return m_statusAtStart.size() + m_statusClicks * (1 + kVersion.size());
+    }
+    QString expectedStatus(qsizetype from, qsizetype length) const;
 
     QString m_separator;
     std::string m_sep;
     Recorder m_reporter;
     std::unique_ptr<ui::TForm1> m_form;
     QString m_statusAtStart;
-    qsizetype m_accounted = 0; // error messages matched to the change that raised them
-    int m_statusClicks = 0;
+    qsizetype m_statusClicks = 0;
+    qsizetype m_statusChecked = 0;  // where the next slice of the status line is compared
     bool m_switched = false;        // the unit mode has been switched at least once
     bool m_diameterChanged = false; // the diameter has changed to a number at least once
     std::optional<QString> m_failure;
@@ -672,8 +691,7 @@ int Runner::material(const calc::TSpeedRange*& range) const {
 // the speeds it wrote follow the diameter.
 void Runner::handlerRan(bool diameterChange) {
     const Diameter d = diameter();
-    const QStringList raised = m_reporter.messages.mid(m_accounted);
-    m_accounted = m_reporter.messages.size();
+    const QStringList raised = m_reporter.take();
     const QStringList expected = d.kind == Diameter::Number ? QStringList() : QStringList{d.box};
     expect(raised == expected, "error boxes follow the diameter",
            QStringLiteral("diameter \"%1\" raised [%2], expected [%3]")
@@ -869,11 +887,10 @@ void Runner::checkUnits() {
 void Runner::checkAll() {
     // Every error message belongs to the diameter change or material choice
     // that raised it; anything left over came from somewhere else.
-    const QStringList stray = m_reporter.messages.mid(m_accounted);
-    m_counts.boxes = static_cast<std::size_t>(m_reporter.messages.size());
+    const QStringList stray = m_reporter.take();
+    m_counts.boxes = m_reporter.total;
     expect(stray.isEmpty(), "error boxes come only from the diameter",
            stray.join(QStringLiteral(" | ")));
-    m_accounted = m_reporter.messages.size();
     expect(QApplication::activeModalWidget() == nullptr, "no modal window opens",
            QApplication::activeModalWidget() ? QApplication::activeModalWidget()->objectName()
                                              : QString());
@@ -904,13 +921,70 @@ void Runner::checkAll() {
     }
     checkFeeds();
     checkUnits();
-    QString status = m_statusAtStart;
-    for (int i = 0; i < m_statusClicks; ++i) {
-        status += u'V' + kVersion;
+    checkStatus();
+}
+
+// The status line grows by the version at every click for as long as the
+// window is open, so each action compares a part of it of fixed size: its
+// length, its end and one slice of the rest, the slices taking turns along
+// the line. A session's end compares it whole. What it should read is worked
+// out from the count of clicks, a slice at a time, so that the session keeps
+// no copy of its own.
+QString Runner::expectedStatus(qsizetype from, qsizetype length) const {
+    const QString appended = u'V' + kVersion;
+    const qsizetype until = std::min(expectedStatusSize(), from + length);
+    QString expected;
+    for (qsizetype i = from; i < until; ++i) {
+        expected += i < m_statusAtStart.size()
+                        ? m_statusAtStart[i]
+                        : appended[(i - m_statusAtStart.size()) % appended.size()];
     }
-    expect(control<QStatusBar>("StatusBar1")->currentMessage() == status,
-           "each status click appends the version once",
-           control<QStatusBar>("StatusBar1")->currentMessage());
+    return expected;
+}
+
+void Runner::checkStatus() {
+    constexpr qsizetype kSlice = 64;
+    const QString shownText = control<QStatusBar>("StatusBar1")->currentMessage();
+    const qsizetype size = expectedStatusSize();
+    const auto check = [&](bool holds, const char* name, qsizetype from) {
+        expect(holds, name,
+               holds ? QString()
+                     : QStringLiteral("%1 characters, expected %2; from %3 it reads \"%4\", "
+                                      "expected \"%5\"")
+                           .arg(shownText.size())
+                           .arg(size)
+                           .arg(from)
+                           .arg(shownText.mid(from, kSlice), expectedStatus(from, kSlice)));
+    };
+    const qsizetype end = std::max<qsizetype>(0, size - kSlice);
+    check(shownText.size() == size, "each status click appends the version once", end);
+    check(QStringView(shownText).mid(end) == expectedStatus(end, kSlice),
+          "each status click appends the version once", end);
+    if (m_statusChecked >= size) {
+        m_statusChecked = 0;
+    }
+    check(QStringView(shownText).mid(m_statusChecked, kSlice) ==
+              expectedStatus(m_statusChecked, kSlice),
+          "the status line keeps what it showed", m_statusChecked);
+    m_statusChecked += kSlice;
+}
+
+void Runner::checkWholeStatus() {
+    constexpr qsizetype kSlice = 4096;
+    const QString shownText = control<QStatusBar>("StatusBar1")->currentMessage();
+    const qsizetype size = expectedStatusSize();
+    qsizetype from = 0;
+    while (from < size &&
+           QStringView(shownText).mid(from, kSlice) == expectedStatus(from, kSlice)) {
+        from += kSlice;
+    }
+    const bool holds = from >= size && shownText.size() == size;
+    expect(holds, "the status line keeps what it showed",
+           QStringLiteral("%1 characters, expected %2; from %3 it reads \"%4\", expected \"%5\"")
+               .arg(shownText.size())
+               .arg(size)
+               .arg(from)
+               .arg(shownText.mid(from, 64), expectedStatus(from, 64)));
 }
 
 // --- drawing actions -------------------------------------------------------
@@ -1074,28 +1148,39 @@ Outcome run(const Script& script, const Progress& progress) {
             progress(i, runner.counts());
         }
     }
+    if (!runner.failure()) {
+        runner.finish();
+    }
     outcome.failed = runner.failure().has_value();
     outcome.failure = runner.failure().value_or(QString());
     outcome.counts = runner.counts();
     return outcome;
 }
 
-Outcome runRandom(std::uint64_t seed, std::size_t actions, Script& played,
-                  const Progress& progress) {
+QString separatorOf(std::uint64_t seed) {
     const std::array<QString, 3> separators{QStringLiteral("."), QStringLiteral(","),
                                             QString(QChar(0x066B))};
-    played = Script();
-    played.separator = separators[seed % separators.size()];
+    return separators[seed % separators.size()];
+}
+
+Outcome runRandom(std::uint64_t seed, std::size_t actions, const Recording& record,
+                  const Progress& progress) {
     std::mt19937_64 rng(seed);
-    Runner runner(played.separator);
+    Runner runner(separatorOf(seed));
     Outcome outcome;
     for (std::size_t i = 0; i < actions && !runner.failure(); ++i) {
-        played.actions.push_back(runner.choose(rng));
-        runner.step(played.actions.back());
+        const Action action = runner.choose(rng);
+        if (record) {
+            record(action);
+        }
+        runner.step(action);
         outcome.failedAt = i;
         if (progress) {
             progress(i, runner.counts());
         }
+    }
+    if (!runner.failure()) {
+        runner.finish();
     }
     outcome.failed = runner.failure().has_value();
     outcome.failure = runner.failure().value_or(QString());

@@ -66,11 +66,19 @@ using Progress = std::function<void(std::size_t action, const Counts& counts)>;
 // first failure.
 Outcome run(const Script& script, const Progress& progress = {});
 
+// Told each action of a random session before it is played, so that the
+// caller can keep the script (a session of any length need not hold it all).
+using Recording = std::function<void(const Action& action)>;
+
+// The decimal separator a random session's seed picks: ".", "," or the
+// Arabic one.
+QString separatorOf(std::uint64_t seed);
+
 // A session of random actions on a new window: each action is drawn among
 // those the window offers at that moment, with weights that keep the session
-// where results are computed, and is kept in `played`. The seed also picks
-// the decimal separator: ".", "," or the Arabic one.
-Outcome runRandom(std::uint64_t seed, std::size_t actions, Script& played,
+// where results are computed, and handed to `record`. The window's decimal
+// separator is separatorOf(seed).
+Outcome runRandom(std::uint64_t seed, std::size_t actions, const Recording& record,
                   const Progress& progress = {});
 
 // The shortest script found that still fails with the same check, by taking

@@ -13,6 +13,11 @@
 // A failing session prints its seed, writes the actions up to the failure and
 // a shrunk version of them to script files, and fails.
 //
+// Progress lines and the totals give the actions per second over the whole
+// run and over the last interval between lines, and the resident memory of
+// the process running the session (the largest of the workers), so that a
+// session that slows down or grows as it goes shows it.
+//
 // Sessions have no fixed time limit: a session of any length runs to its end.
 // A hang is caught instead by the watchdog below, which every test function
 // here runs under and which names the seed and action where it happened.
@@ -22,6 +27,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTemporaryFile>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
@@ -37,6 +43,8 @@
 
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include "session.h"
 #include "support.h"
@@ -49,6 +57,19 @@ std::uint64_t setting(const char* name, std::uint64_t fallback) {
     bool ok = false;
     const std::uint64_t value = qEnvironmentVariable(name).toULongLong(&ok);
     return ok ? value : fallback;
+}
+
+// This process's resident size in KiB (0 where it cannot be read).
+std::uint64_t residentKib() {
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly)) {
+        return 0;
+    }
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    const long page = ::sysconf(_SC_PAGESIZE);
+    return fields.size() > 1 && page > 0
+               ? fields[1].toULongLong() * static_cast<std::uint64_t>(page) / 1024
+               : 0;
 }
 
 // Aborts the run, naming the seed (0 for a script) and action, when no action
@@ -95,13 +116,26 @@ private:
     std::thread m_thread;
 };
 
+// This process's processor time, user and system, in seconds.
+double processorSeconds() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+    };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 // The running totals of a run of seeds, printed as a progress line every
-// `interval` and as the closing line.
+// `interval` and as the closing line. Where the sessions run in this process,
+// the rates are also given per second of its processor time, which a busy
+// machine disturbs less than the rates per second of the clock.
 class Tally {
 public:
-    explicit Tally(std::uint64_t seeds)
+    Tally(std::uint64_t seeds, bool inProcess)
         : m_seeds(seeds)
-        , m_interval(std::chrono::seconds(setting("VELMORIN_SESSION_PROGRESS", 30))) {}
+        , m_interval(std::chrono::seconds(setting("VELMORIN_SESSION_PROGRESS", 30)))
+        , m_inProcess(inProcess) {}
 
     // A seed has run to its end with these counts.
     void seedDone(const session::Counts& counts) {
@@ -110,23 +144,51 @@ public:
     }
 
     // Prints a progress line if the last one is `interval` old; running holds
-    // the counts of the seeds still under way.
-    void tick(const session::Counts& running) {
+    // the counts of the seeds still under way, memoryKib the resident size of
+    // the process or processes running them.
+    void tick(const session::Counts& running, std::uint64_t memoryKib) {
+        m_memoryKib = memoryKib;
         if (Clock::now() - m_printed < m_interval) {
             return;
         }
-        m_printed = Clock::now();
         session::Counts now = m_done;
         add(now, running);
+        const Rate rate = rateSince(now.actions);
+        // Workers report only once they are under way: the first interval
+        // is the first in which any action was done.
+        if (!m_firstRate && rate.clock > 0) {
+            m_firstRate = rate;
+        }
+        m_lastRate = rate;
+        m_printed = Clock::now();
+        m_processorPrinted = processorSeconds();
+        m_actionsPrinted = now.actions;
         std::printf("session progress: %llu of %llu seeds done, %s\n",
                     static_cast<unsigned long long>(m_seedsDone),
-                    static_cast<unsigned long long>(m_seeds), qPrintable(figures(now)));
+                    static_cast<unsigned long long>(m_seeds),
+                    qPrintable(figures(now, QStringLiteral("last interval ") + text(rate))));
         std::fflush(stdout);
     }
 
-    void printTotals() const {
+    // The closing line: besides the average, the rates of the first and the
+    // last full interval between progress lines (with none, the whole run is
+    // the one interval).
+    void printTotals(std::uint64_t memoryKib) {
+        m_memoryKib = memoryKib;
+        const Rate whole{average(m_done.actions),
+                         perSecond(m_done.actions, processorSeconds() - m_processorStart)};
+        const Rate first = m_firstRate.value_or(whole);
+        const Rate last = m_lastRate.value_or(whole);
+        const auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
+        QString intervals = QStringLiteral("first interval %1; last interval %2; last/first %3")
+                                .arg(text(first), text(last))
+                                .arg(ratio(last.clock, first.clock), 0, 'f', 2);
+        if (m_inProcess) {
+            intervals += QStringLiteral(" (%1 by processor time)")
+                             .arg(ratio(last.processor, first.processor), 0, 'f', 2);
+        }
         std::printf("session: %llu seeds, %s\n", static_cast<unsigned long long>(m_seedsDone),
-                    qPrintable(figures(m_done)));
+                    qPrintable(figures(m_done, intervals)));
         std::fflush(stdout);
     }
 
@@ -137,28 +199,64 @@ public:
     }
 
 private:
-    QString figures(const session::Counts& counts) const {
+    // Actions per second of the clock and of this process's processor time.
+    struct Rate {
+        double clock = 0;
+        double processor = 0;
+    };
+
+    static double perSecond(std::size_t actions, double seconds) {
+        return seconds > 0 ? static_cast<double>(actions) / seconds : 0.0;
+    }
+    static double perSecond(std::size_t actions, Clock::duration time) {
+        return perSecond(actions, std::chrono::duration<double>(time).count());
+    }
+    double average(std::size_t actions) const { return perSecond(actions, Clock::now() - m_start); }
+    Rate rateSince(std::size_t actions) const {
+        const std::size_t done = actions - m_actionsPrinted;
+        return {perSecond(done, Clock::now() - m_printed),
+                perSecond(done, processorSeconds() - m_processorPrinted)};
+    }
+    QString text(const Rate& rate) const {
+        QString shown = QStringLiteral("%1/s").arg(rate.clock, 0, 'f', 0);
+        if (m_inProcess) {
+            shown += QStringLiteral(", %1/s of processor time").arg(rate.processor, 0, 'f', 0);
+        }
+        return shown;
+    }
+
+    QString figures(const session::Counts& counts, const QString& intervals) const {
         const double seconds = std::chrono::duration<double>(Clock::now() - m_start).count();
-        return QStringLiteral("%1 actions, %2 actions/s, %3 error boxes, %4 checks, %5 s")
+        return QStringLiteral("%1 actions, %2 actions/s (%3), %4 error boxes, %5 checks, %6 s, "
+                              "%7 MiB resident")
             .arg(counts.actions)
-            .arg(seconds > 0 ? static_cast<double>(counts.actions) / seconds : 0.0, 0, 'f', 0)
+            .arg(average(counts.actions), 0, 'f', 0)
+            .arg(intervals)
             .arg(counts.boxes)
             .arg(counts.checks)
-            .arg(seconds, 0, 'f', 0);
+            .arg(seconds, 0, 'f', 0)
+            .arg(static_cast<double>(m_memoryKib) / 1024.0, 0, 'f', 1);
     }
 
     const std::uint64_t m_seeds;
     const Clock::duration m_interval;
+    const bool m_inProcess;
     const Clock::time_point m_start = Clock::now();
+    const double m_processorStart = processorSeconds();
     Clock::time_point m_printed = Clock::now();
+    double m_processorPrinted = m_processorStart;
+    std::size_t m_actionsPrinted = 0;
+    std::optional<Rate> m_firstRate;
+    std::optional<Rate> m_lastRate;
+    std::uint64_t m_memoryKib = 0;
     std::uint64_t m_seedsDone = 0;
     session::Counts m_done;
 };
 
 // A process running seeds for another one reports on stdout in lines of its
-// own: "@session <seed> <actions> <boxes> <checks> <done>", at most every
-// second while a seed runs and once at its end, and "@alive" while it shrinks
-// a failure.
+// own: "@session <seed> <actions> <boxes> <checks> <done> <resident KiB>", at
+// most every second while a seed runs and once at its end, and "@alive" while
+// it shrinks a failure.
 constexpr const char* kWorkerVariable = "VELMORIN_SESSION_WORKER";
 
 bool isWorker() {
@@ -166,8 +264,9 @@ bool isWorker() {
 }
 
 void report(std::uint64_t seed, const session::Counts& counts, bool done) {
-    std::printf("@session %llu %zu %zu %zu %d\n", static_cast<unsigned long long>(seed),
-                counts.actions, counts.boxes, counts.checks, done ? 1 : 0);
+    std::printf("@session %llu %zu %zu %zu %d %llu\n", static_cast<unsigned long long>(seed),
+                counts.actions, counts.boxes, counts.checks, done ? 1 : 0,
+                static_cast<unsigned long long>(residentKib()));
     std::fflush(stdout);
 }
 
@@ -182,6 +281,42 @@ QString writeScript(const QString& name, const session::Script& script, const QS
     return path;
 }
 
+// The script of a random session, written to a temporary file action by
+// action as they are drawn, so that a session of any length keeps little in
+// memory; it is read back only when the session fails.
+class ScriptFile {
+public:
+    explicit ScriptFile(const QString& separator) {
+        if (m_file.open()) {
+            m_file.write(session::Script{separator, {}}.toText().toUtf8());
+        }
+    }
+
+    bool isOpen() const { return m_file.isOpen(); }
+
+    void add(const session::Action& action) {
+        const QString line = action.toLine();
+        if (!m_mismatch && session::Action::fromLine(line) != action) {
+            m_mismatch = line;
+        }
+        m_file.write(line.toUtf8());
+        m_file.write("\n", 1);
+    }
+
+    // The first action whose line does not read back as the same action.
+    const std::optional<QString>& mismatch() const { return m_mismatch; }
+
+    std::optional<session::Script> read() {
+        m_file.flush();
+        m_file.seek(0);
+        return session::Script::fromText(QString::fromUtf8(m_file.readAll()));
+    }
+
+private:
+    QTemporaryFile m_file;
+    std::optional<QString> m_mismatch;
+};
+
 // One process of a run spread over several: the seed it runs, what it last
 // reported, and everything else it printed.
 struct Worker {
@@ -189,6 +324,7 @@ struct Worker {
     std::uint64_t seed = 0;
     session::Counts counts;
     bool done = false;
+    std::uint64_t residentKib = 0;
     QByteArray output;
 
     // Takes in the lines printed so far; true if any came.
@@ -198,11 +334,12 @@ struct Worker {
             const QByteArray line = process->readLine();
             heard = true;
             const QList<QByteArray> words = line.trimmed().split(' ');
-            if (words.value(0) == "@session" && words.size() == 6) {
+            if (words.value(0) == "@session" && words.size() == 7) {
                 counts.actions = words[2].toULongLong();
                 counts.boxes = words[3].toULongLong();
                 counts.checks = words[4].toULongLong();
                 done = words[5] == "1";
+                residentKib = words[6].toULongLong();
             } else if (words.value(0) != "@alive") {
                 output += line;
             }
@@ -234,7 +371,7 @@ private:
     // each at a time; this process only hands out seeds and adds up.
     void runInWorkers(std::uint64_t first, std::uint64_t seeds, std::size_t actions,
                       std::uint64_t jobs) {
-        Tally tally(seeds);
+        Tally tally(seeds, false);
         // Each worker watches its own session; this one only hears them, so
         // it waits longer and a hang is named by the worker first.
         Watchdog watchdog(std::chrono::minutes(3));
@@ -245,6 +382,7 @@ private:
         environment.insert(QStringLiteral("VELMORIN_SESSION_ACTIONS"), QString::number(actions));
         std::vector<Worker> running;
         std::optional<Worker> failed;
+        std::uint64_t largest = 0; // the largest resident size a worker reported
         std::uint64_t next = first;
         while (!failed && (next < first + seeds || !running.empty())) {
             while (running.size() < jobs && next < first + seeds) {
@@ -271,6 +409,7 @@ private:
                 if (it->read()) {
                     watchdog.at(it->seed, it->counts.actions);
                 }
+                largest = std::max(largest, it->residentKib);
                 if (it->process->state() != QProcess::NotRunning) {
                     Tally::add(underWay, it->counts);
                     ++it;
@@ -289,7 +428,7 @@ private:
                 tally.seedDone(it->counts);
                 it = running.erase(it);
             }
-            tally.tick(underWay);
+            tally.tick(underWay, largest);
         }
         for (Worker& worker : running) {
             worker.process->kill();
@@ -309,7 +448,7 @@ private:
                                  .arg(failed->seed)
                                  .arg(how)));
         }
-        tally.printTotals();
+        tally.printTotals(largest);
     }
 
 private slots:
@@ -336,34 +475,45 @@ private slots:
             return;
         }
         const bool worker = isWorker();
-        Tally tally(seeds);
+        Tally tally(seeds, true);
         Watchdog watchdog;
         for (std::uint64_t seed = first; seed < first + seeds; ++seed) {
-            session::Script played;
+            ScriptFile record(session::separatorOf(seed));
+            QVERIFY2(record.isOpen(), "no temporary file for the session's script");
             Clock::time_point reported = Clock::now();
+            Clock::time_point measured = Clock::now();
+            std::uint64_t memoryKib = residentKib();
             const session::Outcome outcome = session::runRandom(
-                seed, actions, played, [&](std::size_t i, const session::Counts& counts) {
+                seed, actions, [&](const session::Action& action) { record.add(action); },
+                [&](std::size_t i, const session::Counts& counts) {
                     watchdog.at(seed, i);
                     if (!worker) {
-                        tally.tick(counts);
+                        // Reading /proc at every action would cost more than some actions.
+                        if (Clock::now() - measured >= std::chrono::seconds(1)) {
+                            measured = Clock::now();
+                            memoryKib = residentKib();
+                        }
+                        tally.tick(counts, memoryKib);
                     } else if (Clock::now() - reported >= std::chrono::seconds(1)) {
                         reported = Clock::now();
                         report(seed, counts, false);
                     }
                 });
             // What is written out is what is played back.
-            const std::optional<session::Script> again = session::Script::fromText(played.toText());
-            QVERIFY(again && again->actions == played.actions &&
-                    again->separator == played.separator);
+            QVERIFY2(!record.mismatch(),
+                     qPrintable(QStringLiteral("an action does not read back from its line: ") +
+                                record.mismatch().value_or(QString())));
             if (outcome.failed) {
+                const std::optional<session::Script> played = record.read();
+                QVERIFY2(played, "the session's script does not read back");
                 const QString where = QStringLiteral("seed %1, action %2: %3")
                                           .arg(seed)
                                           .arg(outcome.failedAt)
                                           .arg(outcome.failure);
                 const QString full =
-                    writeScript(QStringLiteral("session-failure-%1.txt").arg(seed), played, where);
+                    writeScript(QStringLiteral("session-failure-%1.txt").arg(seed), *played, where);
                 const session::Script shrunk = session::shrink(
-                    played, outcome.failure, [&](std::size_t i, const session::Counts&) {
+                    *played, outcome.failure, [&](std::size_t i, const session::Counts&) {
                         watchdog.at(seed, i);
                         if (worker && Clock::now() - reported >= std::chrono::seconds(1)) {
                             reported = Clock::now();
@@ -384,7 +534,7 @@ private slots:
                 report(seed, outcome.counts, true);
             }
         }
-        tally.printTotals();
+        tally.printTotals(residentKib());
     }
 
     void replay() {

@@ -1,9 +1,13 @@
 // What the start-up sets on the application, as the window shows it: the
-// program's icon, built in at every rendered size, which the platform
-// plugin hands on to the window system (_NET_WM_ICON on X11).
+// program's icon, built in at every rendered size or taken from an icon
+// theme it is installed in, which the platform plugin hands on to the window
+// system (_NET_WM_ICON on X11) once the window has painted its first frame.
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QImage>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
 
@@ -26,6 +30,20 @@ class TestApplication : public QObject {
 private slots:
     void initTestCase() { ui::setUpApplication(); }
 
+    // Runs first, before anything has given the application an icon.
+    void iconWaitsForTheFirstFrame() {
+        QVERIFY(QApplication::windowIcon().isNull());
+        ui::TForm1 form(reporter);
+        ui::setIconAfterFirstFrame(form);
+        form.show();
+        // Whatever show() has painted by now, the icon comes after the frame.
+        QVERIFY(QApplication::windowIcon().isNull());
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QTRY_VERIFY(!QApplication::windowIcon().isNull());
+        QCOMPARE(form.windowHandle()->icon().availableSizes().size(),
+                 QList<int>{VELMORIN_ICON_SIZES}.size());
+    }
+
     void builtInRenderings_data() { addSizes(); }
     void builtInRenderings() {
         QFETCH(int, size);
@@ -46,13 +64,69 @@ private slots:
     void windowIcon() {
         QFETCH(int, size);
         ui::TForm1 form(reporter);
+        ui::setIconAfterFirstFrame(form);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         // The icon the platform plugin gets is the native window's.
+        QTRY_VERIFY(form.windowHandle()->icon().availableSizes().contains(QSize(size, size)));
         const QIcon icon = form.windowHandle()->icon();
-        QVERIFY(!icon.isNull());
-        QVERIFY(icon.availableSizes().contains(QSize(size, size)));
         QCOMPARE(icon.pixmap(QSize(size, size), 1.0).size(), QSize(size, size));
+    }
+
+    // Where the icon is installed in the icon theme, the window takes the
+    // theme's, so that it matches the menu; elsewhere the built-in one.
+    void iconFromTheTheme_data() {
+        QTest::addColumn<QString>("installedAs"); // where in hicolor, or nothing
+        QTest::addColumn<bool>("fromTheme");
+        QTest::newRow("installed at 48 px") << QStringLiteral("48x48/apps") << true;
+        QTest::newRow("installed at 256 px") << QStringLiteral("256x256/apps") << true;
+        QTest::newRow("not installed") << QString() << false;
+        // Only where an install puts it: a size the program has no rendering of
+        // is not looked for.
+        QTest::newRow("elsewhere in the theme") << QStringLiteral("22x22/apps") << false;
+    }
+    void iconFromTheTheme() {
+        QFETCH(QString, installedAs);
+        QFETCH(bool, fromTheme);
+        // A theme folder of its own, with the icon in one plain colour that no
+        // built-in rendering has.
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+        const QDir hicolor(root.filePath(QStringLiteral("hicolor")));
+        QVERIFY(QDir().mkpath(hicolor.path()));
+        int size = 48;
+        QString index =
+            QStringLiteral("[Icon Theme]\nName=Hicolor\nDirectories=%1\n")
+                .arg(installedAs.isEmpty() ? QStringLiteral("48x48/apps") : installedAs);
+        if (!installedAs.isEmpty()) {
+            size = installedAs.section(u'x', 0, 0).toInt();
+            index += QStringLiteral("[%1]\nSize=%2\nContext=Applications\nType=Fixed\n")
+                         .arg(installedAs)
+                         .arg(size);
+            QVERIFY(QDir().mkpath(hicolor.filePath(installedAs)));
+            QImage picture(size, size, QImage::Format_ARGB32);
+            picture.fill(QColor(12, 34, 56));
+            QVERIFY(picture.save(hicolor.filePath(
+                QStringLiteral("%1/%2.png").arg(installedAs, ui::applicationId()))));
+        }
+        QFile indexFile(hicolor.filePath(QStringLiteral("index.theme")));
+        QVERIFY(indexFile.open(QIODevice::WriteOnly));
+        indexFile.write(index.toUtf8());
+        indexFile.close();
+
+        const QStringList searchPaths = QIcon::themeSearchPaths();
+        const QString themeName = QIcon::themeName();
+        QIcon::setThemeSearchPaths({root.path()});
+        QIcon::setThemeName(QStringLiteral("hicolor"));
+        const bool installed = ui::iconInstalledInTheme();
+        const QImage shown = ui::programIcon().pixmap(QSize(size, size), 1.0).toImage();
+        QIcon::setThemeSearchPaths(searchPaths);
+        QIcon::setThemeName(themeName);
+
+        QCOMPARE(installed, fromTheme);
+        const QImage builtIn = ui::builtInIcon().pixmap(QSize(size, size), 1.0).toImage();
+        QCOMPARE(shown.pixelColor(size / 2, size / 2),
+                 fromTheme ? QColor(12, 34, 56) : builtIn.pixelColor(size / 2, size / 2));
     }
 };
 

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTest>
 #include <QVBoxLayout>
 #include <memory>
@@ -100,6 +101,72 @@ private slots:
         QTest::keyClick(edit, Qt::Key_Left); // types nothing: not filtered
         QCOMPARE(seen, (QList<int>{'1', 'a', 22, 3, 8}));
         QCOMPARE(edit->text(), QStringLiteral("1"));
+    }
+
+    // Typing without end leaves an undo history of bounded length; within
+    // it undo works, and starting it again keeps the text, the cursor and the
+    // selection and runs no change handler. In both kinds of typed field.
+    void undoHistoryStaysBounded_data() {
+        QTest::addColumn<bool>("spin");
+        QTest::newRow("edit") << false;
+        QTest::newRow("spin edit") << true;
+    }
+
+    void undoHistoryStaysBounded() {
+        QFETCH(bool, spin);
+        QWidget* control = nullptr;
+        int changes = 0;
+        if (spin) {
+            auto* edit = host<SpinEdit>(SpinEdit::Range{1, 50000, 10});
+            edit->onChange.connect(dispatch, [&] { ++changes; });
+            control = edit;
+        } else {
+            auto* edit = host<Edit>();
+            edit->onChange.connect(dispatch, [&] { ++changes; });
+            control = edit;
+        }
+        auto* field = spin ? control->findChild<QLineEdit*>() : qobject_cast<QLineEdit*>(control);
+        control->setFocus();
+        field->setText(QString());
+        changes = 0;
+
+        // Ten times the limit, one character in and out at a time.
+        for (int i = 0; i < 5 * kUndoSteps; ++i) {
+            QTest::keyClick(control, Qt::Key_5);
+            QTest::keyClick(control, Qt::Key_Backspace);
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(changes, 10 * kUndoSteps);
+        int undone = 0;
+        while (field->isUndoAvailable() && undone <= 10 * kUndoSteps) {
+            field->undo();
+            ++undone;
+        }
+        QVERIFY2(undone <= kUndoSteps + 1, qPrintable(QString::number(undone)));
+
+        // Within the limit undo works as ever.
+        field->setText(QStringLiteral("4"));
+        QTest::keyClick(control, Qt::Key_End);
+        QTest::keyClicks(control, QStringLiteral("12"));
+        QCoreApplication::processEvents();
+        field->undo();
+        QCOMPARE(field->text(), QStringLiteral("4"));
+
+        // The edit that passes the limit starts the history again once it is
+        // done, from the text, cursor and selection of that moment.
+        field->setText(QString());
+        for (int i = 0; i <= kUndoSteps; ++i) {
+            QTest::keyClick(control, Qt::Key_7);
+        }
+        field->setSelection(600, -100);
+        changes = 0;
+        QCoreApplication::processEvents();
+        QCOMPARE(field->text(), QString(kUndoSteps + 1, u'7'));
+        QCOMPARE(field->selectionStart(), 500);
+        QCOMPARE(field->selectionLength(), 100);
+        QCOMPARE(field->cursorPosition(), 500);
+        QVERIFY(!field->isUndoAvailable());
+        QCOMPARE(changes, 0);
     }
 
     // --- SpinEdit ---------------------------------------------------------
@@ -394,6 +461,43 @@ private slots:
             QTest::mouseRelease(bar, Qt::LeftButton, {}, QPoint(-5, -5));
         }
         QCOMPARE(seen, clicks);
+    }
+
+    // The line grows at every click for as long as the window is open: it
+    // looks as a plain status bar with the same text looks, while a paint
+    // lays out only the start of the text that the bar shows.
+    void statusBarPaintsTheStartOfALongText_data() {
+        QTest::addColumn<int>("clicks");
+        QTest::newRow("at start") << 0;
+        QTest::newRow("one click") << 1;
+        QTest::newRow("about the bar's width") << 8;
+        QTest::newRow("past the bar's end") << 30;
+        QTest::newRow("ten thousand clicks") << 10000;
+    }
+
+    void statusBarPaintsTheStartOfALongText() {
+        QFETCH(int, clicks);
+        QString text = QStringLiteral("      Velmorin - by the Velmorin developers.");
+        for (int i = 0; i < clicks; ++i) {
+            text += QStringLiteral("V1.0.0.4");
+        }
+        StatusBar ours;
+        QStatusBar plain;
+        plain.setSizeGripEnabled(false);
+        for (QStatusBar* bar : {static_cast<QStatusBar*>(&ours), &plain}) {
+            bar->resize(654, 19);
+            bar->showMessage(text);
+        }
+        QCOMPARE(ours.currentMessage(), text);
+        QCOMPARE(ours.grab().toImage(), plain.grab().toImage());
+
+        const QString painted = ours.paintedText();
+        QVERIFY(text.startsWith(painted));
+        if (painted.size() < text.size()) {
+            QVERIFY(ours.fontMetrics().horizontalAdvance(painted) >= ours.width());
+        }
+        // However long the text, a paint lays out about two bars' worth.
+        QVERIFY2(painted.size() <= 512, qPrintable(QString::number(painted.size())));
     }
 
     // --- Error box text ---------------------------------------------------
