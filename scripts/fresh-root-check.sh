@@ -108,6 +108,8 @@ done
 checkout=$home/velmorin
 program=$checkout/build/app/velmorin
 
+bare=$(dpkg-query -W -f='${db:Status-Abbrev}\n' | grep -c '^ii')
+
 # The first command: it installs, builds, then starts the program and
 # returns only when the window is closed. It passes once the program has
 # been running for 3 s; it is then ended. All of it within an hour.
@@ -145,7 +147,8 @@ fi
 tail -n 5 $log
 echo "fresh root: '${commands[0]}' brought the window up after $((started - start)) s"
 # What the first command installed, for the record.
-echo "fresh root: $(dpkg-query -W -f='${db:Status-Abbrev}\n' | grep -c '^ii') packages installed now"
+echo "fresh root: it installed $(($(dpkg-query -W -f='${db:Status-Abbrev}\n' | grep -c '^ii') - bare)) packages" \
+    "(the bare root had $bare)"
 
 start=$(date +%s)
 if [ "$test_mode" = install ]; then
