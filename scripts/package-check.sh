@@ -136,6 +136,16 @@ if [ "$(dpkg-deb -f "$deb" Architecture)" = amd64 ]; then
     grep -q endbr64 <<<"$first" || fail "main does not start with endbr64: built without -fcf-protection"
     echo "main starts with endbr64: built with -fcf-protection"
 fi
+# "Stack clash protection: unknown" says that no function of the program has
+# a frame large enough to need probes, so none can be found. That every
+# compile unit of the program's own was built with the protection is read
+# from the options GCC records in the debug information.
+producers=$(readelf --debug-dump=info "$build/app/velmorin" | grep -o 'DW_AT_producer.*GNU C++.*' | sort -u)
+[ -n "$producers" ] || fail "no compile unit of the program's own in its debug information"
+if grep -v -- '-fstack-clash-protection' <<<"$producers"; then
+    fail "a compile unit above was built without -fstack-clash-protection"
+fi
+echo "every compile unit was built with -fstack-clash-protection"
 
 step "desktop-file-validate"
 desktop-file-validate "$contents/usr/share/applications/$app_id.desktop"
