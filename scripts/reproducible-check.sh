@@ -20,6 +20,7 @@ case ${1:-} in
 "") ;;
 --arm64)
     export DEB_HOST_ARCH=arm64
+    # Relative: CMake finds it in each clone's sources.
     cmake_args=(-DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake)
     ;;
 *)
@@ -41,18 +42,12 @@ second=$work/second-place/further/down/src
 git clone -q --no-hardlinks . "$first"
 git clone -q --no-hardlinks . "$second"
 epoch=$(git log -1 --format=%ct)
-# The toolchain file by its path in each clone.
-with_clone() {
-    [ ${#cmake_args[@]} -eq 0 ] || printf '%s\n' "${cmake_args[@]/=cmake\//=$1/cmake/}"
-}
 
 echo "== First build: $first/build-package, umask 022, C.UTF-8, UTC"
-mapfile -t args < <(with_clone "$first")
-(cd "$first" && umask 022 && env LC_ALL=C.UTF-8 TZ=UTC scripts/build-package.sh build-package "${args[@]}")
+(cd "$first" && umask 022 && env LC_ALL=C.UTF-8 TZ=UTC scripts/build-package.sh build-package "${cmake_args[@]}")
 echo "== Second build: $work/b/out, umask 077, POSIX locale, UTC+14"
-mapfile -t args < <(with_clone "$second")
 (cd "$second" && umask 077 && env LC_ALL=POSIX TZ=Pacific/Kiritimati \
-    scripts/build-package.sh "$work/b/out" "${args[@]}")
+    scripts/build-package.sh "$work/b/out" "${cmake_args[@]}")
 
 one=("$first"/build-package/velmorin_*.deb)
 two=("$work"/b/out/velmorin_*.deb)
