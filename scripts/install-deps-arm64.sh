@@ -16,6 +16,7 @@ host_packages=(
 )
 arm64_packages=(
   qt6-base-dev:arm64 libgl-dev:arm64       # Qt 6 Widgets (Gui's CMake files want GL)
+  libxcb1-dev:arm64                        # the window icon on X11
   qt6-qpa-plugins:arm64                    # offscreen and xcb platforms for the tests
   libgtest-dev:arm64                       # tests
   libmpfr-dev:arm64 libgmp-dev:arm64       # extended arithmetic where long double is not x87

@@ -18,6 +18,7 @@ profile=${1:-test}
 run_packages=(
   make cmake ninja-build g++
   qt6-base-dev libgl-dev                       # Qt 6 Widgets (Gui's CMake files want GL headers)
+  libxcb1-dev                                  # the window icon on X11; the start-up benchmark
   librsvg2-bin                                 # renders the PNG icons from the SVG at build time
   dpkg-dev                                     # the build's hardening flags (dpkg-buildflags)
   fonts-liberation                             # metric-compatible stand-ins for the window's fonts
@@ -31,10 +32,8 @@ esac
 # executable with file; the metainfo is written for the release's AppStream.
 package_packages=(file appstream)
 test_packages=(
-  pkg-config
   libgtest-dev libbenchmark-dev                # tests and benchmarks
   libmpfr-dev                                  # extended arithmetic emulated (VELMORIN_SOFT_EXTENDED)
-  libxcb1-dev                                  # the start-up benchmark's map watcher
   xvfb xauth                                   # screenshots and checks on a real X server
   binutils                                     # readelf, to look at the embedded version resource
   desktop-file-utils                           # validator for the desktop entry (appstream: the metainfo)

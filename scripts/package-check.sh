@@ -252,7 +252,8 @@ for _ in $(seq 50); do
         # -len: the four sizes take some 350 kB, more than xprop reads by default.
         icons=$(xprop -display ":$display" -len 4000000 -id "$window" _NET_WM_ICON |
             grep -o 'Icon ([0-9]* x [0-9]*)' || true)
-        [ -n "$icons" ] && break
+        # The program writes one size at a time, the largest first.
+        grep -qx 'Icon (48 x 48)' <<<"$icons" && break
     fi
     sleep 0.2
 done

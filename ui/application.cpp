@@ -13,11 +13,16 @@
 
 #include "ui/form1.h"
 #include "ui/layout.h"
+#include "ui/windowicon.h"
 
 namespace ui {
 
 QString applicationId() {
     return QStringLiteral(VELMORIN_APP_ID);
+}
+
+QString builtInIconPath(int size) {
+    return QStringLiteral(":/velmorin/icons/%1x%1/%2.png").arg(size).arg(applicationId());
 }
 
 QIcon builtInIcon() {
@@ -29,12 +34,10 @@ QIcon builtInIcon() {
     std::vector<int> sizes{VELMORIN_ICON_SIZES};
     std::sort(sizes.begin(), sizes.end(), std::greater<>());
     for (const int size : sizes) {
-        const QString path =
-            QStringLiteral(":/velmorin/icons/%1x%1/%2.png").arg(size).arg(applicationId());
         // Named, the format takes the reader straight to its PNG decoder;
         // unnamed, the reader would load every image plugin to ask each
         // whether it reads the file.
-        icon.addPixmap(QPixmap::fromImage(QImage(path, "PNG")));
+        icon.addPixmap(QPixmap::fromImage(QImage(builtInIconPath(size), "PNG")));
     }
     return icon;
 }
@@ -75,8 +78,8 @@ QIcon programIcon() {
 
 namespace {
 
-// Sees the window's first paint go by, then, once that frame is done, sets
-// the icon and goes away.
+// Sees the window's first paint go by, then, once that frame is done, puts
+// the icon on the window and goes away.
 class FirstFrameWatch final : public QObject {
 public:
     explicit FirstFrameWatch(QWidget& window)
@@ -92,8 +95,8 @@ protected:
             // flush to the screen, come first.
             QMetaObject::invokeMethod(
                 this,
-                [this] {
-                    QApplication::setWindowIcon(programIcon());
+                [this, window = static_cast<QWidget*>(watched)] {
+                    putProgramIcon(*window);
                     deleteLater();
                 },
                 Qt::QueuedConnection);

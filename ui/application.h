@@ -11,6 +11,9 @@ namespace ui {
 // and the AppStream component.
 QString applicationId();
 
+// Where the icon's rendering of `size` px is built into the program.
+QString builtInIconPath(int size);
+
 // The icon drawn into the program at build time, in every size it was
 // rendered in, decoded.
 QIcon builtInIcon();
@@ -28,11 +31,11 @@ QIcon programIcon();
 // its desktop entry and its font.
 void setUpApplication();
 
-// Gives the application its window icon, programIcon(), once `window` has
-// painted its first frame. The icon is no part of that frame, and looking it
-// up in the icon theme, loading the image plugins and decoding every size for
-// the window system (_NET_WM_ICON on X11) would otherwise hold the window
-// back. Call before showing the window.
+// Puts the program's icon on the top-level `window` (putProgramIcon()) once
+// it has painted its first frame. The icon is no part of that frame, and
+// looking it up in the icon theme and decoding every size for the window
+// system (_NET_WM_ICON on X11) would otherwise hold the window back. Call
+// before showing the window.
 void setIconAfterFirstFrame(QWidget& window);
 
 } // namespace ui

@@ -3,6 +3,8 @@
 #include <QMessageBox>
 #include <utility>
 
+#include "ui/application.h"
+
 namespace ui {
 
 MessageBoxReporter::MessageBoxReporter(QString title, QWidget* parent)
@@ -10,7 +12,11 @@ MessageBoxReporter::MessageBoxReporter(QString title, QWidget* parent)
     , m_parent(parent) {}
 
 void MessageBoxReporter::showError(const QString& message) {
-    QMessageBox::critical(m_parent, m_title, message, QMessageBox::Ok);
+    QMessageBox box(QMessageBox::Critical, m_title, message, QMessageBox::Ok, m_parent);
+    // The box is a window of its own, and carries the program's icon as the
+    // main window does.
+    setIconAfterFirstFrame(box);
+    box.exec();
 }
 
 } // namespace ui

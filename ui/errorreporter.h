@@ -14,7 +14,8 @@ public:
     virtual void showError(const QString& message) = 0;
 };
 
-// The error box: caption is the application title, stop icon, one OK button.
+// The error box: caption is the application title, stop icon, one OK button,
+// and the program's icon on the box's window.
 class MessageBoxReporter final : public ErrorReporter {
 public:
     MessageBoxReporter(QString title, QWidget* parent = nullptr);

@@ -1,7 +1,7 @@
-// What the start-up sets on the application, as the window shows it: the
-// program's icon, built in at every rendered size or taken from an icon
-// theme it is installed in, which the platform plugin hands on to the window
-// system (_NET_WM_ICON on X11) once the window has painted its first frame.
+// What the start-up puts on the window: the program's icon, built in at every
+// rendered size or taken from an icon theme it is installed in, once the
+// window has painted its first frame. Here, offscreen, the window takes it
+// through Qt; tst_x11icon reads what X11 gets.
 
 #include <QApplication>
 #include <QDir>
@@ -30,16 +30,16 @@ class TestApplication : public QObject {
 private slots:
     void initTestCase() { ui::setUpApplication(); }
 
-    // Runs first, before anything has given the application an icon.
     void iconWaitsForTheFirstFrame() {
-        QVERIFY(QApplication::windowIcon().isNull());
         ui::TForm1 form(reporter);
         ui::setIconAfterFirstFrame(form);
         form.show();
         // Whatever show() has painted by now, the icon comes after the frame.
-        QVERIFY(QApplication::windowIcon().isNull());
+        QVERIFY(form.windowIcon().isNull());
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        QTRY_VERIFY(!QApplication::windowIcon().isNull());
+        QTRY_VERIFY(!form.windowIcon().isNull());
+        // The window's own, not the application's.
+        QVERIFY(QApplication::windowIcon().isNull());
         QCOMPARE(form.windowHandle()->icon().availableSizes().size(),
                  QList<int>{VELMORIN_ICON_SIZES}.size());
     }

@@ -1,0 +1,198 @@
+// The program's icon as X11 gets it: what the window's _NET_WM_ICON holds
+// once the first frame is out, read back from a real X server (the test runs
+// on Xvfb through run-on-xvfb.sh), for the main window and for the error box.
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <xcb/xcb.h>
+
+#include "support.h"
+#include "ui/application.h"
+#include "ui/errorreporter.h"
+#include "ui/form1.h"
+
+namespace {
+
+xcb_connection_t* connection() {
+    return qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+}
+
+template <typename Reply> using ReplyPtr = std::unique_ptr<Reply, decltype(&std::free)>;
+
+// The pictures in the window's _NET_WM_ICON, in the order they are stored.
+QList<QImage> netWmIcon(const QWidget& window) {
+    xcb_connection_t* const c = connection();
+    const QByteArray name("_NET_WM_ICON");
+    const ReplyPtr<xcb_intern_atom_reply_t> atom(
+        xcb_intern_atom_reply(
+            c, xcb_intern_atom(c, 1, static_cast<quint16>(name.size()), name.constData()), nullptr),
+        &std::free);
+    if (!atom || atom->atom == XCB_ATOM_NONE) {
+        return {};
+    }
+    const ReplyPtr<xcb_get_property_reply_t> reply(
+        xcb_get_property_reply(c,
+                               xcb_get_property(c, 0, static_cast<xcb_window_t>(window.winId()),
+                                                atom->atom, XCB_ATOM_CARDINAL, 0, 1u << 20),
+                               nullptr),
+        &std::free);
+    QList<QImage> pictures;
+    if (!reply || reply->format != 32) {
+        return pictures;
+    }
+    const auto* data = static_cast<const quint32*>(xcb_get_property_value(reply.get()));
+    const auto length = static_cast<quint64>(xcb_get_property_value_length(reply.get())) / 4;
+    for (quint64 at = 0; at + 2 <= length;) {
+        const quint32 width = data[at];
+        const quint32 height = data[at + 1];
+        at += 2;
+        if (width == 0 || height == 0 || quint64(width) * height > length - at) {
+            pictures << QImage(); // a broken entry: shows as a null picture
+            break;
+        }
+        QImage picture(int(width), int(height), QImage::Format_ARGB32);
+        for (int y = 0; y < int(height); ++y) {
+            std::memcpy(picture.scanLine(y), data + at + quint64(y) * width, width * 4);
+        }
+        pictures << picture;
+        at += quint64(width) * height;
+    }
+    return pictures;
+}
+
+QList<QSize> sizesOf(const QList<QImage>& pictures) {
+    QList<QSize> sizes;
+    for (const QImage& picture : pictures) {
+        sizes << picture.size();
+    }
+    return sizes;
+}
+
+// The built-in renderings as the window system should get them, largest
+// first.
+QList<QImage> builtInPictures() {
+    QList<int> sizes{VELMORIN_ICON_SIZES};
+    std::sort(sizes.begin(), sizes.end(), std::greater<>());
+    QList<QImage> pictures;
+    for (const int size : sizes) {
+        pictures << QImage(ui::builtInIconPath(size)).convertToFormat(QImage::Format_ARGB32);
+    }
+    return pictures;
+}
+
+} // namespace
+
+class TestX11Icon : public QObject {
+    Q_OBJECT
+
+    testsupport::RecordingReporter reporter;
+
+private slots:
+    void initTestCase() {
+        if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+            QSKIP("needs an X server (tests/ui/run-on-xvfb.sh)");
+        }
+        ui::setUpApplication();
+    }
+
+    // Every rendering, pixel for pixel, and nothing before the first frame.
+    void builtInIconOnTheWindow() {
+        ui::TForm1 form(reporter);
+        ui::setIconAfterFirstFrame(form);
+        form.show();
+        QVERIFY(netWmIcon(form).isEmpty());
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        const QList<QImage> expected = builtInPictures();
+        QTRY_COMPARE(netWmIcon(form).size(), expected.size());
+        const QList<QImage> pictures = netWmIcon(form);
+        QCOMPARE(sizesOf(pictures), sizesOf(expected));
+        for (qsizetype i = 0; i < pictures.size(); ++i) {
+            QCOMPARE(pictures[i], expected[i]);
+        }
+        // Qt knows nothing of it, so nothing of Qt's overwrites it.
+        QVERIFY(QApplication::windowIcon().isNull());
+        QVERIFY(form.windowIcon().isNull());
+    }
+
+    // Installed in the icon theme, the theme's picture goes to the window:
+    // here one size, in a plain colour of its own, semi-transparent, so that
+    // a premultiplied copy would show.
+    void themeIconOnTheWindow() {
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+        const QDir hicolor(root.filePath(QStringLiteral("hicolor")));
+        QVERIFY(QDir().mkpath(hicolor.filePath(QStringLiteral("64x64/apps"))));
+        QFile index(hicolor.filePath(QStringLiteral("index.theme")));
+        QVERIFY(index.open(QIODevice::WriteOnly));
+        index.write("[Icon Theme]\nName=Hicolor\nDirectories=64x64/apps\n"
+                    "[64x64/apps]\nSize=64\nContext=Applications\nType=Fixed\n");
+        index.close();
+        QImage picture(64, 64, QImage::Format_ARGB32);
+        picture.fill(QColor(200, 100, 50, 128));
+        QVERIFY(picture.save(
+            hicolor.filePath(QStringLiteral("64x64/apps/%1.png").arg(ui::applicationId()))));
+
+        const QStringList searchPaths = QIcon::themeSearchPaths();
+        const QString themeName = QIcon::themeName();
+        QIcon::setThemeSearchPaths({root.path()});
+        QIcon::setThemeName(QStringLiteral("hicolor"));
+        ui::TForm1 form(reporter);
+        ui::setIconAfterFirstFrame(form);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QTRY_COMPARE(netWmIcon(form).size(), 1);
+        QIcon::setThemeSearchPaths(searchPaths);
+        QIcon::setThemeName(themeName);
+
+        const QImage shown = netWmIcon(form).first();
+        QCOMPARE(shown.size(), QSize(64, 64));
+        // Qt keeps the theme's picture premultiplied, which may cost a step
+        // of rounding in a colour; a premultiplied one would be half as dark.
+        const QRgb pixel = shown.pixel(32, 32);
+        QCOMPARE(qAlpha(pixel), 128);
+        for (const auto& [channel, value] :
+             {std::pair{qRed(pixel), 200}, std::pair{qGreen(pixel), 100},
+              std::pair{qBlue(pixel), 50}}) {
+            QVERIFY2(std::abs(channel - value) <= 1,
+                     qPrintable(QStringLiteral("%1 for %2").arg(channel).arg(value)));
+        }
+    }
+
+    // The error box is a window of its own and carries the icon too.
+    void iconOnTheErrorBox() {
+        ui::MessageBoxReporter boxes(QStringLiteral("Velmorin"));
+        QList<QSize> seen;
+        QTimer poll;
+        poll.setInterval(20);
+        int ticks = 0;
+        connect(&poll, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr) {
+                return;
+            }
+            seen = sizesOf(netWmIcon(*box));
+            if (seen.size() == builtInPictures().size() || ++ticks > 250) {
+                box->close();
+            }
+        });
+        poll.start();
+        boxes.showError(QStringLiteral("Invalid input"));
+        QCOMPARE(seen, sizesOf(builtInPictures()));
+    }
+};
+
+QTEST_MAIN(TestX11Icon)
+#include "tst_x11icon.moc"
