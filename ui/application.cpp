@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "ui/form1.h"
@@ -42,24 +43,45 @@ QIcon builtInIcon() {
     return icon;
 }
 
-bool iconInstalledInTheme() {
+namespace {
+
+// Where in each theme search path's themes the program's icon is looked
+// for: the current theme, its fallback and hicolor, in that order.
+QStringList themeFolders() {
     QStringList themes{QIcon::themeName(), QIcon::fallbackThemeName(), QStringLiteral("hicolor")};
     themes.removeAll(QString());
     themes.removeDuplicates();
-    QStringList files{QStringLiteral("scalable/apps/%1.svg").arg(applicationId())};
-    for (const int size : {VELMORIN_ICON_SIZES}) {
-        files << QStringLiteral("%1x%1/apps/%2.png").arg(size).arg(applicationId());
-    }
-    for (const QString& base : QIcon::themeSearchPaths()) {
-        for (const QString& theme : themes) {
-            for (const QString& file : files) {
-                if (QFileInfo::exists(base + u'/' + theme + u'/' + file)) {
-                    return true;
-                }
-            }
+    QStringList folders;
+    for (const QString& theme : std::as_const(themes)) {
+        for (const QString& base : QIcon::themeSearchPaths()) {
+            folders << base + u'/' + theme + u'/';
         }
     }
-    return false;
+    return folders;
+}
+
+QString firstExisting(const QString& file) {
+    for (const QString& folder : themeFolders()) {
+        if (QFileInfo::exists(folder + file)) {
+            return folder + file;
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+QString themeIconFile(int size) {
+    return firstExisting(QStringLiteral("%1x%1/apps/%2.png").arg(size).arg(applicationId()));
+}
+
+bool iconInstalledInTheme() {
+    if (!firstExisting(QStringLiteral("scalable/apps/%1.svg").arg(applicationId())).isEmpty()) {
+        return true;
+    }
+    const QList<int> sizes{VELMORIN_ICON_SIZES};
+    return std::any_of(sizes.begin(), sizes.end(),
+                       [](int size) { return !themeIconFile(size).isEmpty(); });
 }
 
 QIcon programIcon() {

@@ -18,8 +18,15 @@ QString builtInIconPath(int size);
 // rendered in, decoded.
 QIcon builtInIcon();
 
+// The icon theme's rendering of the program's icon at `size` px, where an
+// install puts it (<size>x<size>/apps/<id>.png) in the current icon theme,
+// its fallback or hicolor, in one of the theme search paths; the first found,
+// or an empty string.
+QString themeIconFile(int size);
+
 // Whether the program's icon lies where an install puts it, in the current
-// icon theme, its fallback or hicolor, in one of the theme search paths.
+// icon theme, its fallback or hicolor, in one of the theme search paths: as
+// a scalable picture or at one of the built-in sizes.
 bool iconInstalledInTheme();
 
 // The program's icon: the icon theme's icon of the application id, so that

@@ -3,7 +3,6 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QImageReader>
-#include <QPixmap>
 #include <QWidget>
 #include <algorithm>
 #include <cstdlib>
@@ -18,30 +17,27 @@
 
 namespace ui {
 
-IconPictures::IconPictures(QIcon themed)
-    : m_themed(std::move(themed)) {}
+IconPictures::IconPictures(QMap<int, QString> files)
+    : m_files(std::move(files)) {}
 
 IconPictures IconPictures::program() {
-    if (iconInstalledInTheme()) {
-        QIcon themed = QIcon::fromTheme(applicationId());
-        if (!themed.isNull() && !themed.availableSizes().isEmpty()) {
-            return IconPictures(std::move(themed));
+    // Only the files of the sizes the program was rendered in are looked at:
+    // the icon theme's index, which Qt's own lookup reads and keeps, costs
+    // about a megabyte.
+    QMap<int, QString> themed;
+    QMap<int, QString> builtIn;
+    for (const int size : {VELMORIN_ICON_SIZES}) {
+        const QString file = themeIconFile(size);
+        if (!file.isEmpty()) {
+            themed.insert(size, file);
         }
+        builtIn.insert(size, builtInIconPath(size));
     }
-    return IconPictures(QIcon());
+    return IconPictures(themed.isEmpty() ? builtIn : themed);
 }
 
 QList<int> IconPictures::sizes() const {
-    QList<int> sizes;
-    if (m_themed.isNull()) {
-        sizes = {VELMORIN_ICON_SIZES};
-    } else {
-        for (const QSize& size : m_themed.availableSizes()) {
-            if (size.width() == size.height() && !sizes.contains(size.width())) {
-                sizes << size.width();
-            }
-        }
-    }
+    QList<int> sizes = m_files.keys();
     std::sort(sizes.begin(), sizes.end(), std::greater<>());
     return sizes;
 }
@@ -50,24 +46,18 @@ bool IconPictures::draw(int size, quint32* pixels) const {
     auto* const memory = reinterpret_cast<uchar*>(pixels);
     const int rowBytes = size * 4;
     QImage picture(memory, size, size, rowBytes, QImage::Format_ARGB32);
-    if (m_themed.isNull()) {
-        // The PNG decoder reads into an image of the picture's own size and
-        // format where it is given one, as it is here, so the rendering goes
-        // straight into `pixels` with no copy in between.
-        QImageReader reader(builtInIconPath(size), "PNG");
-        if (!reader.read(&picture)) {
-            return false;
-        }
-    } else {
-        picture = m_themed.pixmap(QSize(size, size), 1.0).toImage();
+    // The PNG decoder reads into an image of the picture's own size and
+    // format where it is given one, as it is here for the built-in
+    // renderings, so the picture goes straight into `pixels` with no copy in
+    // between.
+    QImageReader reader(m_files.value(size), "PNG");
+    if (!reader.read(&picture) || picture.isNull()) {
+        return false;
     }
     if (picture.constBits() == memory) {
         return true;
     }
     // A picture of another size or format: converted, then copied in.
-    if (picture.isNull()) {
-        return false;
-    }
     if (picture.size() != QSize(size, size)) {
         picture = picture.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }

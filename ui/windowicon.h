@@ -1,19 +1,21 @@
 #pragma once
 
-#include <QIcon>
 #include <QList>
+#include <QMap>
+#include <QString>
 
 class QWidget;
 
 namespace ui {
 
 // The program's icon as a window system that takes it size by size wants it:
-// each size is drawn only when asked for, into the caller's memory, and
+// each size is read only when asked for, into the caller's memory, and
 // nothing is kept afterwards.
 class IconPictures {
 public:
-    // The icon theme's pictures where the program's icon is installed in a
-    // theme, else the built-in renderings: the choice programIcon() makes.
+    // The icon theme's renderings where the program's icon is installed in a
+    // theme at any of the built-in sizes (themeIconFile()), else the built-in
+    // ones.
     static IconPictures program();
 
     // The square sizes there are pictures of, largest first.
@@ -24,9 +26,9 @@ public:
     bool draw(int size, quint32* pixels) const;
 
 private:
-    explicit IconPictures(QIcon themed);
+    explicit IconPictures(QMap<int, QString> files);
 
-    QIcon m_themed; // null for the built-in renderings
+    QMap<int, QString> m_files; // the PNG file of each size
 };
 
 // Gives the top-level `window` the program's icon (programIcon()).

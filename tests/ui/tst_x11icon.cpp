@@ -16,7 +16,6 @@
 #include <cstring>
 #include <functional>
 #include <memory>
-#include <utility>
 #include <xcb/xcb.h>
 
 #include "support.h"
@@ -128,9 +127,28 @@ private slots:
     }
 
     // Installed in the icon theme, the theme's picture goes to the window:
-    // here one size, in a plain colour of its own, semi-transparent, so that
-    // a premultiplied copy would show.
+    // here one size, 64 px, in a plain colour of its own. The file's pixels
+    // come in the window system's format (read in place), in another one
+    // (converted) or at another size (scaled).
+    void themeIconOnTheWindow_data() {
+        QTest::addColumn<QImage>("file");
+        QTest::addColumn<QRgb>("shown");
+        QImage translucent(64, 64, QImage::Format_ARGB32);
+        // Half transparent, so that a premultiplied copy would show.
+        translucent.fill(QColor(200, 100, 50, 128));
+        // A palette file, read as one byte a pixel.
+        QImage palette(64, 64, QImage::Format_Indexed8);
+        palette.setColorTable({qRgb(10, 20, 30)});
+        palette.fill(0);
+        QImage larger(80, 80, QImage::Format_ARGB32);
+        larger.fill(QColor(40, 50, 60));
+        QTest::newRow("translucent RGBA") << translucent << qRgba(200, 100, 50, 128);
+        QTest::newRow("palette") << palette << qRgba(10, 20, 30, 255);
+        QTest::newRow("80 px in the 64 px folder") << larger << qRgba(40, 50, 60, 255);
+    }
     void themeIconOnTheWindow() {
+        QFETCH(QImage, file);
+        QFETCH(QRgb, shown);
         QTemporaryDir root;
         QVERIFY(root.isValid());
         const QDir hicolor(root.filePath(QStringLiteral("hicolor")));
@@ -140,9 +158,7 @@ private slots:
         index.write("[Icon Theme]\nName=Hicolor\nDirectories=64x64/apps\n"
                     "[64x64/apps]\nSize=64\nContext=Applications\nType=Fixed\n");
         index.close();
-        QImage picture(64, 64, QImage::Format_ARGB32);
-        picture.fill(QColor(200, 100, 50, 128));
-        QVERIFY(picture.save(
+        QVERIFY(file.save(
             hicolor.filePath(QStringLiteral("64x64/apps/%1.png").arg(ui::applicationId()))));
 
         const QStringList searchPaths = QIcon::themeSearchPaths();
@@ -157,18 +173,11 @@ private slots:
         QIcon::setThemeSearchPaths(searchPaths);
         QIcon::setThemeName(themeName);
 
-        const QImage shown = netWmIcon(form).first();
-        QCOMPARE(shown.size(), QSize(64, 64));
-        // Qt keeps the theme's picture premultiplied, which may cost a step
-        // of rounding in a colour; a premultiplied one would be half as dark.
-        const QRgb pixel = shown.pixel(32, 32);
-        QCOMPARE(qAlpha(pixel), 128);
-        for (const auto& [channel, value] :
-             {std::pair{qRed(pixel), 200}, std::pair{qGreen(pixel), 100},
-              std::pair{qBlue(pixel), 50}}) {
-            QVERIFY2(std::abs(channel - value) <= 1,
-                     qPrintable(QStringLiteral("%1 for %2").arg(channel).arg(value)));
-        }
+        const QImage picture = netWmIcon(form).first();
+        QCOMPARE(picture.size(), QSize(64, 64));
+        QCOMPARE(picture.pixel(0, 0), shown);
+        QCOMPARE(picture.pixel(32, 32), shown);
+        QCOMPARE(picture.pixel(63, 63), shown);
     }
 
     // The error box is a window of its own and carries the icon too.
