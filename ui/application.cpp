@@ -8,9 +8,7 @@
 #include <QSize>
 #include <QWidget>
 #include <algorithm>
-#include <functional>
 #include <utility>
-#include <vector>
 
 #include "ui/form1.h"
 #include "ui/layout.h"
@@ -28,13 +26,7 @@ QString builtInIconPath(int size) {
 
 QIcon builtInIcon() {
     QIcon icon;
-    // Largest first: the platform plugin packs the sizes in this order into
-    // one buffer for the window system (_NET_WM_ICON on X11), and room made
-    // for the largest holds the rest, where growing it size by size would
-    // copy it each time.
-    std::vector<int> sizes{VELMORIN_ICON_SIZES};
-    std::sort(sizes.begin(), sizes.end(), std::greater<>());
-    for (const int size : sizes) {
+    for (const int size : {VELMORIN_ICON_SIZES}) {
         // Named, the format takes the reader straight to its PNG decoder;
         // unnamed, the reader would load every image plugin to ask each
         // whether it reads the file.
