@@ -108,7 +108,8 @@ done
 checkout=$home/velmorin
 program=$checkout/build/app/velmorin
 
-bare=$(dpkg-query -W -f='${db:Status-Abbrev}\n' | grep -c '^ii')
+installed_count() { dpkg-query -W -f='${db:Status-Abbrev}\n' | grep -c '^ii'; }
+bare=$(installed_count)
 
 # The first command: it installs, builds, then starts the program and
 # returns only when the window is closed. It passes once the program has
@@ -147,7 +148,7 @@ fi
 tail -n 5 $log
 echo "fresh root: '${commands[0]}' brought the window up after $((started - start)) s"
 # What the first command installed, for the record.
-echo "fresh root: it installed $(($(dpkg-query -W -f='${db:Status-Abbrev}\n' | grep -c '^ii') - bare)) packages" \
+echo "fresh root: it installed $(($(installed_count) - bare)) packages" \
     "(the bare root had $bare)"
 
 start=$(date +%s)

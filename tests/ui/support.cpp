@@ -2,9 +2,14 @@
 
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QIcon>
 #include <QMessageBox>
 #include <QStyle>
 #include <QStyleOptionSpinBox>
+
+#include "ui/application.h"
 
 namespace testsupport {
 
@@ -38,6 +43,33 @@ ModalWatch::ModalWatch() {
 void ModalWatch::start() {
     m_seen.clear();
     m_timer.start();
+}
+
+IconTheme::IconTheme(const QString& folder, const QImage& icon)
+    : m_searchPaths(QIcon::themeSearchPaths())
+    , m_themeName(QIcon::themeName()) {
+    const QDir hicolor(m_root.filePath(QStringLiteral("hicolor")));
+    QString index = QStringLiteral("[Icon Theme]\nName=Hicolor\nDirectories=%1\n").arg(folder);
+    bool written = m_root.isValid() && QDir().mkpath(hicolor.path());
+    if (!folder.isEmpty()) {
+        index += QStringLiteral("[%1]\nSize=%2\nContext=Applications\nType=Fixed\n")
+                     .arg(folder, folder.section(u'x', 0, 0));
+        written = written && QDir().mkpath(hicolor.filePath(folder)) &&
+                  icon.save(hicolor.filePath(
+                      QStringLiteral("%1/%2.png").arg(folder, ui::applicationId())));
+    }
+    QFile indexFile(hicolor.filePath(QStringLiteral("index.theme")));
+    const QByteArray indexText = index.toUtf8();
+    m_valid = written && indexFile.open(QIODevice::WriteOnly) &&
+              indexFile.write(indexText) == indexText.size();
+    indexFile.close();
+    QIcon::setThemeSearchPaths({m_root.path()});
+    QIcon::setThemeName(QStringLiteral("hicolor"));
+}
+
+IconTheme::~IconTheme() {
+    QIcon::setThemeSearchPaths(m_searchPaths);
+    QIcon::setThemeName(m_themeName);
 }
 
 } // namespace testsupport

@@ -4,8 +4,10 @@
 // recorded instead of shown, and any modal box that still opens (the real
 // error box, say) is closed and fails the test instead of blocking it.
 
+#include <QImage>
 #include <QPoint>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include "ui/errorreporter.h"
@@ -40,6 +42,29 @@ public:
 private:
     QTimer m_timer;
     QStringList m_seen;
+};
+
+// An icon theme of the test's own, "hicolor" in a temporary folder, which is
+// the current theme while the object lives; the theme search paths and name
+// are set back when it goes, also when a check fails on the way.
+class IconTheme {
+public:
+    // `folder` ("64x64/apps", say) holds `icon` as the program's icon, at the
+    // size its name gives; with no folder the theme has no icon of the
+    // program's.
+    IconTheme(const QString& folder, const QImage& icon);
+    ~IconTheme();
+    IconTheme(const IconTheme&) = delete;
+    IconTheme& operator=(const IconTheme&) = delete;
+
+    // Whether the theme was written.
+    bool isValid() const { return m_valid; }
+
+private:
+    QTemporaryDir m_root;
+    const QStringList m_searchPaths;
+    const QString m_themeName;
+    bool m_valid = false;
 };
 
 } // namespace testsupport

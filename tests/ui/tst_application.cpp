@@ -4,10 +4,7 @@
 // through Qt; tst_x11icon reads what X11 gets.
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QImage>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
 
@@ -90,38 +87,17 @@ private slots:
         QFETCH(bool, fromTheme);
         // A theme folder of its own, with the icon in one plain colour that no
         // built-in rendering has.
-        QTemporaryDir root;
-        QVERIFY(root.isValid());
-        const QDir hicolor(root.filePath(QStringLiteral("hicolor")));
-        QVERIFY(QDir().mkpath(hicolor.path()));
-        int size = 48;
-        QString index =
-            QStringLiteral("[Icon Theme]\nName=Hicolor\nDirectories=%1\n")
-                .arg(installedAs.isEmpty() ? QStringLiteral("48x48/apps") : installedAs);
-        if (!installedAs.isEmpty()) {
-            size = installedAs.section(u'x', 0, 0).toInt();
-            index += QStringLiteral("[%1]\nSize=%2\nContext=Applications\nType=Fixed\n")
-                         .arg(installedAs)
-                         .arg(size);
-            QVERIFY(QDir().mkpath(hicolor.filePath(installedAs)));
-            QImage picture(size, size, QImage::Format_ARGB32);
-            picture.fill(QColor(12, 34, 56));
-            QVERIFY(picture.save(hicolor.filePath(
-                QStringLiteral("%1/%2.png").arg(installedAs, ui::applicationId()))));
+        const int size = installedAs.isEmpty() ? 48 : installedAs.section(u'x', 0, 0).toInt();
+        QImage picture(size, size, QImage::Format_ARGB32);
+        picture.fill(QColor(12, 34, 56));
+        bool installed = false;
+        QImage shown;
+        {
+            const testsupport::IconTheme theme(installedAs, picture);
+            QVERIFY(theme.isValid());
+            installed = ui::iconInstalledInTheme();
+            shown = ui::programIcon().pixmap(QSize(size, size), 1.0).toImage();
         }
-        QFile indexFile(hicolor.filePath(QStringLiteral("index.theme")));
-        QVERIFY(indexFile.open(QIODevice::WriteOnly));
-        indexFile.write(index.toUtf8());
-        indexFile.close();
-
-        const QStringList searchPaths = QIcon::themeSearchPaths();
-        const QString themeName = QIcon::themeName();
-        QIcon::setThemeSearchPaths({root.path()});
-        QIcon::setThemeName(QStringLiteral("hicolor"));
-        const bool installed = ui::iconInstalledInTheme();
-        const QImage shown = ui::programIcon().pixmap(QSize(size, size), 1.0).toImage();
-        QIcon::setThemeSearchPaths(searchPaths);
-        QIcon::setThemeName(themeName);
 
         QCOMPARE(installed, fromTheme);
         const QImage builtIn = ui::builtInIcon().pixmap(QSize(size, size), 1.0).toImage();

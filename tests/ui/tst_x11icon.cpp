@@ -3,12 +3,9 @@
 // on Xvfb through run-on-xvfb.sh), for the main window and for the error box.
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMessageBox>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
@@ -149,29 +146,13 @@ private slots:
     void themeIconOnTheWindow() {
         QFETCH(QImage, file);
         QFETCH(QRgb, shown);
-        QTemporaryDir root;
-        QVERIFY(root.isValid());
-        const QDir hicolor(root.filePath(QStringLiteral("hicolor")));
-        QVERIFY(QDir().mkpath(hicolor.filePath(QStringLiteral("64x64/apps"))));
-        QFile index(hicolor.filePath(QStringLiteral("index.theme")));
-        QVERIFY(index.open(QIODevice::WriteOnly));
-        index.write("[Icon Theme]\nName=Hicolor\nDirectories=64x64/apps\n"
-                    "[64x64/apps]\nSize=64\nContext=Applications\nType=Fixed\n");
-        index.close();
-        QVERIFY(file.save(
-            hicolor.filePath(QStringLiteral("64x64/apps/%1.png").arg(ui::applicationId()))));
-
-        const QStringList searchPaths = QIcon::themeSearchPaths();
-        const QString themeName = QIcon::themeName();
-        QIcon::setThemeSearchPaths({root.path()});
-        QIcon::setThemeName(QStringLiteral("hicolor"));
+        const testsupport::IconTheme theme(QStringLiteral("64x64/apps"), file);
+        QVERIFY(theme.isValid());
         ui::TForm1 form(reporter);
         ui::setIconAfterFirstFrame(form);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         QTRY_COMPARE(netWmIcon(form).size(), 1);
-        QIcon::setThemeSearchPaths(searchPaths);
-        QIcon::setThemeName(themeName);
 
         const QImage picture = netWmIcon(form).first();
         QCOMPARE(picture.size(), QSize(64, 64));
