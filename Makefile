@@ -72,6 +72,14 @@ ARM64_DIR ?= build-arm64
 test-arm64: deps
 	WERROR=$(WERROR) JOBS=$(JOBS) scripts/test-arm64.sh $(ARM64_DIR)
 
+WINDOWS_DIR ?= build-windows
+
+# The whole suite cross-built for 64-bit Windows with MinGW-w64 against Qt
+# for Windows built from Debian's source (once), and run under Wine.
+.PHONY: test-windows
+test-windows:
+	WERROR=$(WERROR) JOBS=$(JOBS) scripts/test-windows.sh $(WINDOWS_DIR)
+
 FUZZ_SECONDS ?= 60
 FUZZ_RUNS ?=
 SESSION_ACTIONS ?= 20000
@@ -133,4 +141,4 @@ format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD_DIR) $(ASAN_DIR) build-fuzz $(BENCH_DIR) $(SOFT_DIR) $(PACKAGE_DIR)
+	rm -rf $(BUILD_DIR) $(ASAN_DIR) build-fuzz $(BENCH_DIR) $(SOFT_DIR) $(PACKAGE_DIR) $(WINDOWS_DIR)
