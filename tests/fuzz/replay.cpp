@@ -12,6 +12,8 @@
 #include <iterator>
 #include <vector>
 
+#include "calc/fpu.h"
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 
 namespace {
@@ -27,6 +29,8 @@ void runFile(const std::filesystem::path& file) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // As the program starts.
+    calc::UseExtendedPrecision();
     std::size_t inputs = 0;
     for (int i = 1; i < argc; ++i) {
         const std::filesystem::path named(argv[i]);
