@@ -2,11 +2,15 @@
 #include <QScreen>
 #include <QStyle>
 
+#include "calc/fpu.h"
 #include "ui/application.h"
 #include "ui/errorreporter.h"
 #include "ui/form1.h"
 
 int main(int argc, char* argv[]) {
+    // Before anything computes: the system may start the thread rounding
+    // extended steps short.
+    calc::UseExtendedPrecision();
     QApplication app(argc, argv);
     ui::setUpApplication();
 
