@@ -103,6 +103,15 @@ void Edit::keyPressEvent(QKeyEvent* event) {
                 event->accept();
                 return;
             }
+            if (key != *typed) {
+                // The filter typed another character in this one's place:
+                // the field takes it as that key's text.
+                QKeyEvent replaced(event->type(), event->key(), event->modifiers(), QString(key),
+                                   event->isAutoRepeat(), static_cast<quint16>(event->count()));
+                QLineEdit::keyPressEvent(&replaced);
+                event->setAccepted(replaced.isAccepted());
+                return;
+            }
         }
     }
     QLineEdit::keyPressEvent(event);

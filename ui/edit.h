@@ -13,7 +13,8 @@ namespace ui {
 //    it already holds runs nothing. An error from the handler is reported at
 //    once and the writer goes on after its write.
 //  - onKeyPress sees every typed character first and may replace it by
-//    QChar(0) to discard it.
+//    QChar(0) to discard it, or by another character, which the field then
+//    takes in its place.
 class Edit : public QLineEdit {
     Q_OBJECT
 public:

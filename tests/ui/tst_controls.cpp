@@ -71,6 +71,19 @@ private slots:
         QCOMPARE(seen, (QStringList{"12", "3", "3.", "3.5"}));
     }
 
+    void editKeyFilterMayTypeAnotherCharacter() {
+        auto* edit = host<Edit>();
+        edit->onKeyPress = [](QChar& key) {
+            if (key == u'.') {
+                key = u',';
+            }
+        };
+        edit->setFocus();
+        QTest::keyClicks(edit, QStringLiteral("1.5"));
+        QCOMPARE(edit->text(), QStringLiteral("1,5"));
+        QCOMPARE(edit->cursorPosition(), 3);
+    }
+
     void editChangeErrorIsReportedAndWriterGoesOn() {
         auto* edit = host<Edit>();
         edit->onChange.connect(dispatch, [] { throw calc::EZeroDivide(); });
