@@ -980,6 +980,51 @@ private slots:
         QCOMPARE(text("RPMHigh"), high);
     }
 
+    // A text the program writes shows its first character even when it is
+    // wider than its field: the leading digit of a speed, the "0" of a
+    // converted diameter.
+    void writtenTextsShowFromTheirStart_data() {
+        QTest::addColumn<bool>("metricRoundTrip");
+        QTest::addColumn<QString>("diameter");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("low speed") << false << "0.00000001"
+                                   << "RPMLow"
+                                   << "120000000729";
+        QTest::newRow("high speed") << false << "0.00000001"
+                                    << "RPMHigh"
+                                    << "320000001945";
+        QTest::newRow("high speed handed on") << false << "0.00000001"
+                                              << "Erpm"
+                                              << "320000001945";
+        QTest::newRow("feed at the high speed") << false << "0.00000001"
+                                                << "resIPMhigh"
+                                                << "1600000000.000";
+        QTest::newRow("diameter converted back to inches") << true << "10"
+                                                           << "Edit1"
+                                                           << "0.393700787401575";
+    }
+
+    void writtenTextsShowFromTheirStart() {
+        QFETCH(bool, metricRoundTrip);
+        QFETCH(QString, diameter);
+        QFETCH(QString, field);
+        QFETCH(QString, shown);
+        open();
+        choose("RGHss", 0);
+        if (metricRoundTrip) {
+            QTest::mouseClick(control("CBMetric"), Qt::LeftButton);
+        }
+        retype("Edit1", diameter);
+        if (metricRoundTrip) {
+            QTest::mouseClick(control("CBMetric"), Qt::LeftButton);
+        }
+        auto* edit = control<QLineEdit>(field.toUtf8().constData());
+        showPage(edit->parentWidget()->objectName().toUtf8().constData());
+        QCOMPARE(edit->text(), shown);
+        QCOMPARE(edit->cursorPosition(), 0);
+        QVERIFY(testsupport::drawsFromFirstCharacter(*edit));
+    }
 };
 
 QTEST_MAIN(TestForm1)
