@@ -3,12 +3,14 @@
 // labels, two groups of eight radio buttons, eight line edits, three spin
 // boxes, a check box and a status bar) and the same texts, in plain Qt
 // classes, with the default font and style and no handlers, shown centred on
-// the screen.
+// the screen. It carries the program's icon, set as a plain Qt program sets
+// it: the icon theme's, with the same built-in renderings as the fallback.
 
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -18,6 +20,9 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -93,10 +98,25 @@ void spinBox(QWidget* page, int y, int maximum, int value) {
     spin->setGeometry(288, y, 73, 22);
 }
 
+// The icon theme's icon of the application id, with the built-in renderings
+// (largest first, each read when drawn) where no theme has it.
+QIcon programIcon() {
+    const QString id = QStringLiteral(VELMORIN_APP_ID);
+    QList<int> sizes{VELMORIN_ICON_SIZES};
+    std::sort(sizes.begin(), sizes.end(), std::greater<>());
+    QIcon builtIn;
+    for (const int size : std::as_const(sizes)) {
+        builtIn.addFile(QStringLiteral(":/velmorin/icons/%1x%1/%2.png").arg(size).arg(id),
+                        QSize(size, size));
+    }
+    return QIcon::fromTheme(id, builtIn);
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    QApplication::setWindowIcon(programIcon());
     QWidget window;
     window.setWindowTitle(QStringLiteral("Velmorin - by the Velmorin developers"));
 

@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
-"""Start-up of Velmorin against a bare Qt 6 Widgets window.
+"""Start-up of Velmorin against a bare Qt 6 Widgets window with the same icon.
 
 Starts a private Xvfb display, then runs Velmorin and the bare Qt program by
 turns (A B A B ...) through velmorin_mapwatch, which times each program from
 exec until the X server reports its top-level window mapped, closes the
 window as a window manager's close box does and reads the program's peak
-resident size. Prints the medians of both and their ratios.
+resident size. Prints the medians of both and their ratios. The bare window
+carries the program's icon too, set the ordinary way before it is shown: the
+floor is Qt's own cost of the same window with the same icon.
 
     bench/startup.py [--build DIR] [--program PATH]... [--runs N] [--warmup N]
 

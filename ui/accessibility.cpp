@@ -2,43 +2,50 @@
 
 #include <array>
 
+#include "ui/edit.h"
 #include "ui/form1.h"
+#include "ui/formmember.h"
 #include "ui/label.h"
+#include "ui/radiogroup.h"
+#include "ui/spinedit.h"
 
 namespace ui {
 
 namespace {
 
 struct FieldDescription {
-    const char* field;
-    const char* label;  // the label whose text names the field
-    const char* column; // "Low" or "High" where the field sits in a column
+    FormMember<Edit, SpinEdit> field;
+    Label* TForm1::*label; // the label whose text names the field
+    const char* column;    // "Low" or "High" where the field sits in a column
     const char* toolTip;
 };
 
 constexpr std::array kFields{
-    FieldDescription{"Edit1", "Label3", nullptr,
+    FieldDescription{&TForm1::Edit1, &TForm1::Label3, nullptr,
                      "Diameter of the milling cutter, or of the work piece in the lathe: inches, "
                      "or millimetres in metric mode"},
-    FieldDescription{"RPMLow", "Label5", nullptr, "Low spindle speed, revolutions per minute"},
-    FieldDescription{"RPMHigh", "Label6", nullptr, "High spindle speed, revolutions per minute"},
-    FieldDescription{"SErpm", "Label8", "Low",
+    FieldDescription{&TForm1::RPMLow, &TForm1::Label5, nullptr,
+                     "Low spindle speed, revolutions per minute"},
+    FieldDescription{&TForm1::RPMHigh, &TForm1::Label6, nullptr,
+                     "High spindle speed, revolutions per minute"},
+    FieldDescription{&TForm1::SErpm, &TForm1::Label8, "Low",
                      "Low spindle speed, revolutions per minute; set when a material is chosen"},
-    FieldDescription{"Erpm", "Label8", "High",
+    FieldDescription{&TForm1::Erpm, &TForm1::Label8, "High",
                      "High spindle speed, revolutions per minute; set when a material is chosen"},
-    FieldDescription{"SEcl", "Label9", nullptr,
+    FieldDescription{&TForm1::SEcl, &TForm1::Label9, nullptr,
                      "Chip load per tooth: thousandths of an inch, or hundredths of a millimetre "
                      "in metric mode"},
-    FieldDescription{"SEtn", "Label10", nullptr, "Number of teeth on the cutter; 1 for the lathe"},
-    FieldDescription{"resIPM", "Label11", "Low",
+    FieldDescription{&TForm1::SEtn, &TForm1::Label10, nullptr,
+                     "Number of teeth on the cutter; 1 for the lathe"},
+    FieldDescription{&TForm1::resIPM, &TForm1::Label11, "Low",
                      "Feed at the low speed: inches per minute, or millimetres per minute in "
                      "metric mode"},
-    FieldDescription{"resIPMhigh", "Label11", "High",
+    FieldDescription{&TForm1::resIPMhigh, &TForm1::Label11, "High",
                      "Feed at the high speed: inches per minute, or millimetres per minute in "
                      "metric mode"},
-    FieldDescription{"resTPR", "Label12", nullptr,
+    FieldDescription{&TForm1::resTPR, &TForm1::Label12, nullptr,
                      "Feed per revolution: inches, or millimetres in metric mode"},
-    FieldDescription{"resTPI", "Label13", nullptr,
+    FieldDescription{&TForm1::resTPI, &TForm1::Label13, nullptr,
                      "Equivalent turns per inch of a thread with this feed, in both unit modes"},
 };
 
@@ -55,8 +62,8 @@ QString fieldName(const QString& label, const char* column) {
 
 void describeControls(TForm1& form) {
     for (const FieldDescription& d : kFields) {
-        auto* field = form.findChild<QWidget*>(QString::fromUtf8(d.field));
-        auto* label = form.findChild<Label*>(QString::fromUtf8(d.label));
+        QWidget* const field = controlOf(form, d.field);
+        Label* const label = form.*d.label;
         field->setAccessibleName(fieldName(label->text(), d.column));
         field->setToolTip(QString::fromUtf8(d.toolTip));
         QObject::connect(label, &Label::captionChanged, field,
@@ -64,9 +71,8 @@ void describeControls(TForm1& form) {
                              field->setAccessibleName(fieldName(text, column));
                          });
     }
-    for (const char* group : {"RGHss", "RGCarbide"}) {
-        form.findChild<QWidget*>(QString::fromUtf8(group))
-            ->setToolTip(QString::fromUtf8(kCaptionsToolTip));
+    for (RadioGroup* TForm1::*group : {&TForm1::RGHss, &TForm1::RGCarbide}) {
+        (form.*group)->setToolTip(QString::fromUtf8(kCaptionsToolTip));
     }
 }
 

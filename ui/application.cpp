@@ -2,17 +2,14 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QFileInfo>
-#include <QImage>
-#include <QPixmap>
 #include <QSize>
 #include <QWidget>
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 #include "ui/form1.h"
 #include "ui/layout.h"
-#include "ui/windowicon.h"
 
 namespace ui {
 
@@ -25,75 +22,26 @@ QString builtInIconPath(int size) {
 }
 
 QIcon builtInIcon() {
+    // Largest first: the window system gets the sizes in this order, and
+    // takes the first where it shows only one.
+    QList<int> sizes{VELMORIN_ICON_SIZES};
+    std::sort(sizes.begin(), sizes.end(), std::greater<>());
     QIcon icon;
-    for (const int size : {VELMORIN_ICON_SIZES}) {
-        // Named, the format takes the reader straight to its PNG decoder;
-        // unnamed, the reader would load every image plugin to ask each
-        // whether it reads the file.
-        icon.addPixmap(QPixmap::fromImage(QImage(builtInIconPath(size), "PNG")));
+    for (const int size : std::as_const(sizes)) {
+        // With its size given, a file is only read when that size is drawn.
+        icon.addFile(builtInIconPath(size), QSize(size, size));
     }
     return icon;
 }
 
-namespace {
-
-// Where in each theme search path's themes the program's icon is looked
-// for: the current theme, its fallback and hicolor, in that order.
-QStringList themeFolders() {
-    QStringList themes{QIcon::themeName(), QIcon::fallbackThemeName(), QStringLiteral("hicolor")};
-    themes.removeAll(QString());
-    themes.removeDuplicates();
-    QStringList folders;
-    for (const QString& theme : std::as_const(themes)) {
-        for (const QString& base : QIcon::themeSearchPaths()) {
-            folders << base + u'/' + theme + u'/';
-        }
-    }
-    return folders;
-}
-
-QString firstExisting(const QString& file) {
-    for (const QString& folder : themeFolders()) {
-        if (QFileInfo::exists(folder + file)) {
-            return folder + file;
-        }
-    }
-    return {};
-}
-
-} // namespace
-
-QString themeIconFile(int size) {
-    return firstExisting(QStringLiteral("%1x%1/apps/%2.png").arg(size).arg(applicationId()));
-}
-
-bool iconInstalledInTheme() {
-    if (!firstExisting(QStringLiteral("scalable/apps/%1.svg").arg(applicationId())).isEmpty()) {
-        return true;
-    }
-    const QList<int> sizes{VELMORIN_ICON_SIZES};
-    return std::any_of(sizes.begin(), sizes.end(),
-                       [](int size) { return !themeIconFile(size).isEmpty(); });
-}
-
 QIcon programIcon() {
-    // Asking the theme costs about a megabyte for good: Qt reads the whole
-    // index of each theme it searches (hicolor's lists some 650 folders) and
-    // keeps it. So it is asked only where the icon is installed in one.
-    if (iconInstalledInTheme()) {
-        const QIcon themed = QIcon::fromTheme(applicationId());
-        if (!themed.isNull() && !themed.availableSizes().isEmpty()) {
-            return themed;
-        }
-    }
-    // The built-in pictures are decoded only where the theme has no icon.
-    return builtInIcon();
+    return QIcon::fromTheme(applicationId(), builtInIcon());
 }
 
 namespace {
 
-// Sees the window's first paint go by, then, once that frame is done, puts
-// the icon on the window and goes away.
+// Sees the window's first paint go by, then, once that frame is done, gives
+// the application its icon and goes away.
 class FirstFrameWatch final : public QObject {
 public:
     explicit FirstFrameWatch(QWidget& window)
@@ -109,8 +57,8 @@ protected:
             // flush to the screen, come first.
             QMetaObject::invokeMethod(
                 this,
-                [this, window = static_cast<QWidget*>(watched)] {
-                    putProgramIcon(*window);
+                [this] {
+                    QApplication::setWindowIcon(programIcon());
                     deleteLater();
                 },
                 Qt::QueuedConnection);

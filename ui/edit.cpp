@@ -94,6 +94,17 @@ Edit::Edit(QWidget* parent)
     limitUndo(*this);
 }
 
+void Edit::setText(const QString& text) {
+    QLineEdit::setText(text);
+    // QLineEdit::setText leaves the cursor at the end, even when the text
+    // stays the same, and the field scrolls to keep the cursor in sight: a
+    // text wider than the field would show its last characters, the leading
+    // digits of a large speed or the "0." of a converted diameter out of
+    // sight. The platform's edit control shows a written text from its first
+    // character.
+    setCursorPosition(0);
+}
+
 void Edit::keyPressEvent(QKeyEvent* event) {
     if (onKeyPress) {
         if (std::optional<QChar> typed = typedCharacter(*event)) {
@@ -101,6 +112,15 @@ void Edit::keyPressEvent(QKeyEvent* event) {
             onKeyPress(key);
             if (key.isNull()) {
                 event->accept();
+                return;
+            }
+            if (key != *typed) {
+                // The filter typed another character in this one's place:
+                // the field takes it as that key's text.
+                QKeyEvent replaced(event->type(), event->key(), event->modifiers(), QString(key),
+                                   event->isAutoRepeat(), static_cast<quint16>(event->count()));
+                QLineEdit::keyPressEvent(&replaced);
+                event->setAccepted(replaced.isAccepted());
                 return;
             }
         }

@@ -13,7 +13,10 @@ namespace ui {
 //    it already holds runs nothing. An error from the handler is reported at
 //    once and the writer goes on after its write.
 //  - onKeyPress sees every typed character first and may replace it by
-//    QChar(0) to discard it.
+//    QChar(0) to discard it, or by another character, which the field then
+//    takes in its place.
+//  - A text the program writes with setText shows from its first
+//    character, whatever its width.
 class Edit : public QLineEdit {
     Q_OBJECT
 public:
@@ -21,6 +24,11 @@ public:
 
     Event onChange;
     std::function<void(QChar& key)> onKeyPress;
+
+    // The program's write: QLineEdit::setText, then the text shows from its
+    // first character whatever its width. Typing never comes this way, so
+    // the cursor stays where the user puts it.
+    void setText(const QString& text);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

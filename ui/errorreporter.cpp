@@ -1,5 +1,6 @@
 #include "ui/errorreporter.h"
 
+#include <QApplication>
 #include <QMessageBox>
 #include <utility>
 
@@ -13,9 +14,12 @@ MessageBoxReporter::MessageBoxReporter(QString title, QWidget* parent)
 
 void MessageBoxReporter::showError(const QString& message) {
     QMessageBox box(QMessageBox::Critical, m_title, message, QMessageBox::Ok, m_parent);
-    // The box is a window of its own, and carries the program's icon as the
-    // main window does.
-    setIconAfterFirstFrame(box);
+    // The box is a window of its own and carries the application's icon, as
+    // the main window does; only a box shown before the main window's first
+    // frame (an error while the window is made) has to ask for it.
+    if (QApplication::windowIcon().isNull()) {
+        setIconAfterFirstFrame(box);
+    }
     box.exec();
 }
 

@@ -301,7 +301,15 @@ void TForm1::showSpeeds(float lowSpeed, float highSpeed, float diameter) {
 }
 
 void TForm1::Edit1KeyPress(QChar& key) {
-    const bool isSeparator = QString(key) == QString::fromStdString(m_format.decimalSeparator);
+    const QString separator = QString::fromStdString(m_format.decimalSeparator);
+    if ((key == u'.' || key == u',') && separator.size() == 1) {
+        // Either point stands for the locale's decimal separator: a keyboard
+        // layout, or the keypad's decimal key, may give the other one than
+        // the locale uses, and dropping it would read 0.5 as 5.
+        key = separator.at(0);
+        return;
+    }
+    const bool isSeparator = QString(key) == separator;
     if (key != QChar(8) && !isSeparator && !(key >= u'0' && key <= u'9')) {
         key = QChar(0);
     }

@@ -2,16 +2,20 @@
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
-#include <QHash>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <algorithm>
 #include <array>
 #include <cmath>
 
+#include "ui/checkbox.h"
+#include "ui/edit.h"
 #include "ui/form1.h"
+#include "ui/formmember.h"
 #include "ui/label.h"
 #include "ui/pagecontrol.h"
+#include "ui/radiogroup.h"
+#include "ui/spinedit.h"
 #include "ui/statusbar.h"
 
 namespace ui {
@@ -21,7 +25,7 @@ namespace {
 enum class FontRole { Window, FixedPitch, Heading, Bold };
 
 struct Placement {
-    const char* name;
+    FormMember<Label, CheckBox, RadioGroup, Edit, SpinEdit> control;
     int x, y, width, height;
     FontRole font;
     int tabOrder; // -1: not in the tab order
@@ -29,42 +33,42 @@ struct Placement {
 
 // The page controls, page by page, in the window's 96-dpi units.
 constexpr std::array kSpeedsPage{
-    Placement{"Label1", 16, 16, 177, 13, FontRole::Window, -1},
-    Placement{"Label2", 16, 40, 389, 13, FontRole::Window, -1},
-    Placement{"CBMetric", 312, 8, 97, 17, FontRole::Window, 5},
-    Placement{"RGHss", 3, 59, 236, 185, FontRole::FixedPitch, 0},
-    Placement{"RGCarbide", 239, 59, 236, 185, FontRole::FixedPitch, 1},
-    Placement{"Label3", 488, 72, 82, 13, FontRole::Window, -1},
-    Placement{"Edit1", 488, 88, 97, 21, FontRole::Window, 2},
-    Placement{"Label4", 488, 136, 53, 20, FontRole::Heading, -1},
-    Placement{"Label5", 488, 160, 47, 13, FontRole::Window, -1},
-    Placement{"Label6", 576, 160, 49, 13, FontRole::Window, -1},
-    Placement{"RPMLow", 488, 184, 70, 21, FontRole::Window, 3},
-    Placement{"RPMHigh", 576, 184, 70, 21, FontRole::Window, 4},
+    Placement{&TForm1::Label1, 16, 16, 177, 13, FontRole::Window, -1},
+    Placement{&TForm1::Label2, 16, 40, 389, 13, FontRole::Window, -1},
+    Placement{&TForm1::CBMetric, 312, 8, 97, 17, FontRole::Window, 5},
+    Placement{&TForm1::RGHss, 3, 59, 236, 185, FontRole::FixedPitch, 0},
+    Placement{&TForm1::RGCarbide, 239, 59, 236, 185, FontRole::FixedPitch, 1},
+    Placement{&TForm1::Label3, 488, 72, 82, 13, FontRole::Window, -1},
+    Placement{&TForm1::Edit1, 488, 88, 97, 21, FontRole::Window, 2},
+    Placement{&TForm1::Label4, 488, 136, 53, 20, FontRole::Heading, -1},
+    Placement{&TForm1::Label5, 488, 160, 47, 13, FontRole::Window, -1},
+    Placement{&TForm1::Label6, 576, 160, 49, 13, FontRole::Window, -1},
+    Placement{&TForm1::RPMLow, 488, 184, 70, 21, FontRole::Window, 3},
+    Placement{&TForm1::RPMHigh, 576, 184, 70, 21, FontRole::Window, 4},
 };
 
 constexpr std::array kFeedsPage{
-    Placement{"Label7", 16, 8, 108, 13, FontRole::Window, -1},
-    Placement{"Label8", 16, 32, 118, 13, FontRole::Window, -1},
-    Placement{"Label9", 16, 56, 201, 13, FontRole::Window, -1},
-    Placement{"Label10", 16, 80, 211, 13, FontRole::Window, -1},
-    Placement{"Label11", 16, 120, 186, 13, FontRole::Bold, -1},
-    Placement{"Label12", 16, 144, 173, 13, FontRole::Bold, -1},
-    Placement{"Label13", 16, 168, 146, 13, FontRole::Bold, -1},
-    Placement{"Label14", 304, 13, 20, 13, FontRole::Window, -1},
-    Placement{"Label15", 384, 13, 22, 13, FontRole::Window, -1},
-    Placement{"SErpm", 288, 29, 73, 22, FontRole::Window, 0},
-    Placement{"Erpm", 376, 29, 73, 21, FontRole::Window, 6},
-    Placement{"SEcl", 288, 53, 73, 22, FontRole::Window, 1},
-    Placement{"Label16", 384, 69, 135, 13, FontRole::Window, -1},
-    Placement{"SEtn", 288, 77, 73, 22, FontRole::Window, 2},
-    Placement{"Label17", 384, 85, 163, 13, FontRole::Window, -1},
-    Placement{"resIPM", 288, 117, 81, 21, FontRole::Window, 3},
-    Placement{"resIPMhigh", 376, 117, 81, 21, FontRole::Window, 7},
-    Placement{"resTPR", 288, 141, 81, 21, FontRole::Window, 4},
-    Placement{"Label18", 384, 149, 26, 13, FontRole::Window, -1},
-    Placement{"resTPI", 288, 165, 81, 21, FontRole::Window, 5},
-    Placement{"Label19", 384, 173, 26, 13, FontRole::Window, -1},
+    Placement{&TForm1::Label7, 16, 8, 108, 13, FontRole::Window, -1},
+    Placement{&TForm1::Label8, 16, 32, 118, 13, FontRole::Window, -1},
+    Placement{&TForm1::Label9, 16, 56, 201, 13, FontRole::Window, -1},
+    Placement{&TForm1::Label10, 16, 80, 211, 13, FontRole::Window, -1},
+    Placement{&TForm1::Label11, 16, 120, 186, 13, FontRole::Bold, -1},
+    Placement{&TForm1::Label12, 16, 144, 173, 13, FontRole::Bold, -1},
+    Placement{&TForm1::Label13, 16, 168, 146, 13, FontRole::Bold, -1},
+    Placement{&TForm1::Label14, 304, 13, 20, 13, FontRole::Window, -1},
+    Placement{&TForm1::Label15, 384, 13, 22, 13, FontRole::Window, -1},
+    Placement{&TForm1::SErpm, 288, 29, 73, 22, FontRole::Window, 0},
+    Placement{&TForm1::Erpm, 376, 29, 73, 21, FontRole::Window, 6},
+    Placement{&TForm1::SEcl, 288, 53, 73, 22, FontRole::Window, 1},
+    Placement{&TForm1::Label16, 384, 69, 135, 13, FontRole::Window, -1},
+    Placement{&TForm1::SEtn, 288, 77, 73, 22, FontRole::Window, 2},
+    Placement{&TForm1::Label17, 384, 85, 163, 13, FontRole::Window, -1},
+    Placement{&TForm1::resIPM, 288, 117, 81, 21, FontRole::Window, 3},
+    Placement{&TForm1::resIPMhigh, 376, 117, 81, 21, FontRole::Window, 7},
+    Placement{&TForm1::resTPR, 288, 141, 81, 21, FontRole::Window, 4},
+    Placement{&TForm1::Label18, 384, 149, 26, 13, FontRole::Window, -1},
+    Placement{&TForm1::resTPI, 288, 165, 81, 21, FontRole::Window, 5},
+    Placement{&TForm1::Label19, 384, 173, 26, 13, FontRole::Window, -1},
 };
 
 constexpr int kClientWidth = 654;
@@ -123,25 +127,11 @@ QFont roleFont(FontRole role) {
     return font;
 }
 
-// The form's controls by object name, gathered in one walk over the form
-// instead of a search of the whole form for every name of every table.
-class Controls {
-public:
-    explicit Controls(const QWidget& form) {
-        for (QWidget* widget : form.findChildren<QWidget*>()) {
-            if (!widget->objectName().isEmpty()) {
-                m_byName.insert(widget->objectName(), widget);
-            }
-        }
-    }
-
-    QWidget* operator()(const char* name) const {
-        return m_byName.value(QString::fromUtf8(name), nullptr);
-    }
-
-private:
-    QHash<QString, QWidget*> m_byName;
-};
+// The row's control where it is a label, else null.
+const Label* labelOf(const TForm1& form, const Placement& p) {
+    const auto* label = std::get_if<Label * TForm1::*>(&p.control);
+    return label ? form.*(*label) : nullptr;
+}
 
 struct Scale {
     qreal x = 1;
@@ -153,9 +143,9 @@ struct Scale {
 // How much wider and taller this machine's fonts set the labels than the
 // widths the layout was drawn for; never less than 1.
 template <std::size_t N>
-void widenFor(Scale& scale, const std::array<Placement, N>& page, const Controls& controls) {
+void widenFor(Scale& scale, const std::array<Placement, N>& page, const TForm1& form) {
     for (const Placement& p : page) {
-        const auto* label = qobject_cast<const Label*>(controls(p.name));
+        const Label* label = labelOf(form, p);
         if (!label) {
             continue;
         }
@@ -165,11 +155,11 @@ void widenFor(Scale& scale, const std::array<Placement, N>& page, const Controls
 }
 
 template <std::size_t N>
-void place(const std::array<Placement, N>& page, const Controls& controls, const Scale& scale) {
+void place(const std::array<Placement, N>& page, const TForm1& form, const Scale& scale) {
     QWidget* previous = nullptr;
     std::array<QWidget*, N> byTab{};
     for (const Placement& p : page) {
-        QWidget* widget = controls(p.name);
+        QWidget* widget = controlOf(form, p.control);
         widget->setGeometry(scale.px(p.x), scale.py(p.y), scale.px(p.width), scale.py(p.height));
         if (auto* label = qobject_cast<Label*>(widget)) {
             // Labels size themselves to their text, as their text may grow.
@@ -189,11 +179,10 @@ void place(const std::array<Placement, N>& page, const Controls& controls, const
     }
 }
 
-template <std::size_t N>
-void setFonts(const std::array<Placement, N>& page, const Controls& controls) {
+template <std::size_t N> void setFonts(const std::array<Placement, N>& page, const TForm1& form) {
     for (const Placement& p : page) {
         if (p.font != FontRole::Window) {
-            controls(p.name)->setFont(roleFont(p.font));
+            controlOf(form, p.control)->setFont(roleFont(p.font));
         }
     }
 }
@@ -210,16 +199,15 @@ QFont windowFont() {
 
 void layOutForm(TForm1& form) {
     form.setBackgroundRole(QPalette::Button);
-    const Controls controls(form);
-    setFonts(kSpeedsPage, controls);
-    setFonts(kFeedsPage, controls);
+    setFonts(kSpeedsPage, form);
+    setFonts(kFeedsPage, form);
 
     Scale scale;
-    widenFor(scale, kSpeedsPage, controls);
-    widenFor(scale, kFeedsPage, controls);
+    widenFor(scale, kSpeedsPage, form);
+    widenFor(scale, kFeedsPage, form);
 
-    place(kSpeedsPage, controls, scale);
-    place(kFeedsPage, controls, scale);
+    place(kSpeedsPage, form, scale);
+    place(kFeedsPage, form, scale);
 
     const int width = scale.px(kClientWidth);
     const int statusHeight = scale.py(kStatusHeight);

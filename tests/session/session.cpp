@@ -507,13 +507,15 @@ Qt::Key keyOf(QChar c) {
 }
 
 // Whether a control's key filter lets a typed character through: the
-// diameter field takes digits, Backspace and the locale's separator; a spin
-// edit takes digits, signs, the separator and control characters but Enter.
-// Other controls have no filter.
+// diameter field takes digits, Backspace, the locale's separator and either
+// point (written as the locale's separator); a spin edit takes digits,
+// signs, the separator and control characters but Enter. Other controls
+// have no filter.
 std::optional<bool> Runner::admits(QWidget* on, QChar c) const {
     const bool separator = QString(c) == m_separator.left(1);
     if (on == control("Edit1")) {
-        return (c >= u'0' && c <= u'9') || c.unicode() == 8 || QString(c) == m_separator;
+        return (c >= u'0' && c <= u'9') || c.unicode() == 8 || c == u'.' || c == u',' ||
+               QString(c) == m_separator;
     }
     if (qobject_cast<QAbstractSpinBox*>(on) && on->objectName().startsWith(QLatin1String("SE"))) {
         return c.unicode() < 32 ? c.unicode() != 13

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QIcon>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QStyle>
 #include <QStyleOptionSpinBox>
@@ -24,6 +25,19 @@ QPoint spinButtonCentre(QAbstractSpinBox* spin, bool up) {
         ->subControlRect(QStyle::CC_SpinBox, &option,
                          up ? QStyle::SC_SpinBoxUp : QStyle::SC_SpinBoxDown, spin)
         .center();
+}
+
+bool drawsFromFirstCharacter(QLineEdit& field) {
+    const int cursor = field.cursorPosition();
+    const QImage shown = field.grab().toImage();
+    field.setCursorPosition(static_cast<int>(field.text().size()));
+    const QImage end = field.grab().toImage();
+    field.setCursorPosition(0);
+    const QImage start = field.grab().toImage();
+    field.setCursorPosition(cursor);
+    // Where the start and the end draw alike, the whole text fits and
+    // nothing is out of sight either way.
+    return start != end && shown == start;
 }
 
 ModalWatch::ModalWatch() {

@@ -13,11 +13,19 @@
 #include "ui/errorreporter.h"
 
 class QAbstractSpinBox;
+class QLineEdit;
 
 namespace testsupport {
 
 // Where a user clicks a spin box's up (or down) button.
 QPoint spinButtonCentre(QAbstractSpinBox* spin, bool up);
+
+// Whether a line edit whose text is wider than itself draws that text from
+// its first character: what it draws as it stands is what it draws with the
+// cursor at the start, and not what it draws with the cursor at the end
+// (the line edit scrolls to keep its cursor in sight). The field should not
+// have the focus, whose blinking cursor would differ between pictures.
+bool drawsFromFirstCharacter(QLineEdit& field);
 
 class RecordingReporter final : public ui::ErrorReporter {
 public:

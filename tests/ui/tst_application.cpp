@@ -1,7 +1,7 @@
 // What the start-up puts on the window: the program's icon, built in at every
 // rendered size or taken from an icon theme it is installed in, once the
-// window has painted its first frame. Here, offscreen, the window takes it
-// through Qt; tst_x11icon reads what X11 gets.
+// window has painted its first frame. Here, offscreen, what Qt holds;
+// tst_x11icon reads what X11 gets.
 
 #include <QApplication>
 #include <QImage>
@@ -35,8 +35,10 @@ private slots:
         QVERIFY(form.windowIcon().isNull());
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         QTRY_VERIFY(!form.windowIcon().isNull());
-        // The window's own, not the application's.
-        QVERIFY(QApplication::windowIcon().isNull());
+        // The application's, so that every window of it (the error box too)
+        // carries it.
+        QVERIFY(!QApplication::windowIcon().isNull());
+        QCOMPARE(form.windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
         QCOMPARE(form.windowHandle()->icon().availableSizes().size(),
                  QList<int>{VELMORIN_ICON_SIZES}.size());
     }
@@ -70,17 +72,16 @@ private slots:
         QCOMPARE(icon.pixmap(QSize(size, size), 1.0).size(), QSize(size, size));
     }
 
-    // Where the icon is installed in the icon theme, the window takes the
-    // theme's, so that it matches the menu; elsewhere the built-in one.
+    // Where the icon is installed in the icon theme, at any size, the window
+    // takes the theme's, so that it matches the menu; elsewhere the built-in
+    // one.
     void iconFromTheTheme_data() {
         QTest::addColumn<QString>("installedAs"); // where in hicolor, or nothing
         QTest::addColumn<bool>("fromTheme");
         QTest::newRow("installed at 48 px") << QStringLiteral("48x48/apps") << true;
         QTest::newRow("installed at 256 px") << QStringLiteral("256x256/apps") << true;
+        QTest::newRow("installed at 22 px") << QStringLiteral("22x22/apps") << true;
         QTest::newRow("not installed") << QString() << false;
-        // Only where an install puts it: a size the program has no rendering of
-        // is not looked for.
-        QTest::newRow("elsewhere in the theme") << QStringLiteral("22x22/apps") << false;
     }
     void iconFromTheTheme() {
         QFETCH(QString, installedAs);
@@ -90,16 +91,13 @@ private slots:
         const int size = installedAs.isEmpty() ? 48 : installedAs.section(u'x', 0, 0).toInt();
         QImage picture(size, size, QImage::Format_ARGB32);
         picture.fill(QColor(12, 34, 56));
-        bool installed = false;
         QImage shown;
         {
             const testsupport::IconTheme theme(installedAs, picture);
             QVERIFY(theme.isValid());
-            installed = ui::iconInstalledInTheme();
             shown = ui::programIcon().pixmap(QSize(size, size), 1.0).toImage();
         }
 
-        QCOMPARE(installed, fromTheme);
         const QImage builtIn = ui::builtInIcon().pixmap(QSize(size, size), 1.0).toImage();
         QCOMPARE(shown.pixelColor(size / 2, size / 2),
                  fromTheme ? QColor(12, 34, 56) : builtIn.pixelColor(size / 2, size / 2));

@@ -71,6 +71,37 @@ private slots:
         QCOMPARE(seen, (QStringList{"12", "3", "3.", "3.5"}));
     }
 
+    void editKeyFilterMayTypeAnotherCharacter() {
+        auto* edit = host<Edit>();
+        edit->onKeyPress = [](QChar& key) {
+            if (key == u'.') {
+                key = u',';
+            }
+        };
+        edit->setFocus();
+        QTest::keyClicks(edit, QStringLiteral("1.5"));
+        QCOMPARE(edit->text(), QStringLiteral("1,5"));
+        QCOMPARE(edit->cursorPosition(), 3);
+    }
+
+    // The program's writes show from the first character; the user's typing
+    // keeps the cursor where it leaves it.
+    void editShowsWrittenTextFromItsStart() {
+        auto* edit = host<Edit>();
+        edit->setFixedWidth(60);
+        const QString wide = QStringLiteral("0.393700787401575");
+        edit->setText(wide);
+        QCOMPARE(edit->cursorPosition(), 0);
+        QVERIFY(testsupport::drawsFromFirstCharacter(*edit));
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_End);
+        QTest::keyClick(edit, Qt::Key_1);
+        QCOMPARE(edit->text(), wide + u'1');
+        QCOMPARE(edit->cursorPosition(), wide.size() + 1);
+        otherField()->setFocus();
+        QVERIFY(!testsupport::drawsFromFirstCharacter(*edit));
+    }
+
     void editChangeErrorIsReportedAndWriterGoesOn() {
         auto* edit = host<Edit>();
         edit->onChange.connect(dispatch, [] { throw calc::EZeroDivide(); });

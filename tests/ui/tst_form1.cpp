@@ -535,15 +535,15 @@ private slots:
     void diameterKeyFilter() {
         open();
         retype("Edit1", QStringLiteral("a1-.b 2,+e.x"));
-        QCOMPARE(text("Edit1"), QStringLiteral("1.2."));
+        QCOMPARE(text("Edit1"), QStringLiteral("1.2.."));
         // Clipboard shortcuts are typed characters and are filtered too;
         // Shift+Insert is not a character and pastes.
         QApplication::clipboard()->setText(QStringLiteral("7"));
         QTest::keyClick(control("Edit1"), Qt::Key_V, Qt::ControlModifier);
-        QCOMPARE(text("Edit1"), QStringLiteral("1.2."));
+        QCOMPARE(text("Edit1"), QStringLiteral("1.2.."));
         QTest::keyClick(control("Edit1"), Qt::Key_Insert, Qt::ShiftModifier);
-        QCOMPARE(text("Edit1"), QStringLiteral("1.2.7"));
-        reporter.messages.clear(); // "1.2." and "1.2.7" are not numbers
+        QCOMPARE(text("Edit1"), QStringLiteral("1.2..7"));
+        reporter.messages.clear(); // "1.2.." and "1.2..7" are not numbers
     }
 
     void blanksAroundAPastedDiameterAreIgnored() {
@@ -907,9 +907,9 @@ private slots:
         retype("Edit1", QStringLiteral("0,5"));
         compareTexts({{"Edit1", "0,5"}, {"RPMLow", "2400"}, {"RPMHigh", "6400"}});
         retype("Edit1", QStringLiteral("0.5"));
-        QCOMPARE(text("Edit1"), QStringLiteral("05"));
+        QCOMPARE(text("Edit1"), QStringLiteral("0,5"));
         QTest::mouseClick(control("CBMetric"), Qt::LeftButton);
-        QCOMPARE(text("Edit1"), QStringLiteral("127")); // 5 inches
+        QCOMPARE(text("Edit1"), QStringLiteral("12,7"));
         retype("Edit1", QStringLiteral("3,175"));
         QTest::mouseClick(control("CBMetric"), Qt::LeftButton);
         QCOMPARE(text("Edit1"), QStringLiteral("0,125"));
@@ -918,12 +918,112 @@ private slots:
     void localeChangeIsReadAgain() {
         open();
         retype("Edit1", QStringLiteral("0,5"));
-        QCOMPARE(text("Edit1"), QStringLiteral("05"));
+        QCOMPARE(text("Edit1"), QStringLiteral("0.5"));
         separator = QStringLiteral(",");
         QEvent change(QEvent::LocaleChange);
         QApplication::sendEvent(form.get(), &change);
-        retype("Edit1", QStringLiteral("0,5"));
+        retype("Edit1", QStringLiteral("0.5"));
         QCOMPARE(text("Edit1"), QStringLiteral("0,5"));
+    }
+
+    // Either point, from the main keys or the keypad's decimal key, is the
+    // locale's decimal separator in the diameter field.
+    void diameterTakesEitherPoint_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("keypad");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("low");
+        QTest::addColumn<QString>("high");
+        const auto row = [](const char* name, const char* locale, const char* typed, bool keypad,
+                            const char* shown, const char* low, const char* high) {
+            QTest::newRow(name) << QString::fromUtf8(locale) << QString::fromUtf8(typed) << keypad
+                                << QString::fromUtf8(shown) << QString::fromUtf8(low)
+                                << QString::fromUtf8(high);
+        };
+        row("comma locale, comma", ",", "0,5", false, "0,5", "2400", "6400");
+        row("comma locale, point", ",", "0.5", false, "0,5", "2400", "6400");
+        row("comma locale, keypad point", ",", "0.5", true, "0,5", "2400", "6400");
+        row("comma locale, keypad comma", ",", "0,5", true, "0,5", "2400", "6400");
+        row("point locale, point", ".", "0.5", false, "0.5", "2400", "6400");
+        row("point locale, comma", ".", "1,5", false, "1.5", "800", "2133");
+        row("point locale, keypad comma", ".", "1,5", true, "1.5", "800", "2133");
+        row("point locale, keypad point", ".", "1.5", true, "1.5", "800", "2133");
+        // A separator that is neither point is still taken as typed.
+        row("other locale, its separator", "\u066B", "0\u066B5", false, "0\u066B5", "2400", "6400");
+        row("other locale, point", "\u066B", "0.5", false, "0\u066B5", "2400", "6400");
+    }
+
+    void diameterTakesEitherPoint() {
+        QFETCH(QString, locale);
+        QFETCH(QString, typed);
+        QFETCH(bool, keypad);
+        QFETCH(QString, shown);
+        QFETCH(QString, low);
+        QFETCH(QString, high);
+        separator = locale;
+        open();
+        choose("RGHss", 0);
+        retype("Edit1", QString());
+        QWidget* diameter = control("Edit1");
+        for (const QChar c : typed) {
+            const bool point = c == u'.' || c == u',';
+            const Qt::Key key = c.isDigit() ? Qt::Key(Qt::Key_0 + c.digitValue())
+                                : c == u'.' ? Qt::Key_Period
+                                : c == u',' ? Qt::Key_Comma
+                                            : Qt::Key_unknown;
+            QTest::sendKeyEvent(QTest::Click, diameter, key, QString(c),
+                                keypad && point ? Qt::KeypadModifier : Qt::NoModifier);
+        }
+        QCOMPARE(text("Edit1"), shown);
+        QCOMPARE(text("RPMLow"), low);
+        QCOMPARE(text("RPMHigh"), high);
+    }
+
+    // A text the program writes shows its first character even when it is
+    // wider than its field: the leading digit of a speed, the "0" of a
+    // converted diameter.
+    void writtenTextsShowFromTheirStart_data() {
+        QTest::addColumn<bool>("metricRoundTrip");
+        QTest::addColumn<QString>("diameter");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("low speed") << false << "0.00000001"
+                                   << "RPMLow"
+                                   << "120000000729";
+        QTest::newRow("high speed") << false << "0.00000001"
+                                    << "RPMHigh"
+                                    << "320000001945";
+        QTest::newRow("high speed handed on") << false << "0.00000001"
+                                              << "Erpm"
+                                              << "320000001945";
+        QTest::newRow("feed at the high speed") << false << "0.00000001"
+                                                << "resIPMhigh"
+                                                << "1600000000.000";
+        QTest::newRow("diameter converted back to inches") << true << "10"
+                                                           << "Edit1"
+                                                           << "0.393700787401575";
+    }
+
+    void writtenTextsShowFromTheirStart() {
+        QFETCH(bool, metricRoundTrip);
+        QFETCH(QString, diameter);
+        QFETCH(QString, field);
+        QFETCH(QString, shown);
+        open();
+        choose("RGHss", 0);
+        if (metricRoundTrip) {
+            QTest::mouseClick(control("CBMetric"), Qt::LeftButton);
+        }
+        retype("Edit1", diameter);
+        if (metricRoundTrip) {
+            QTest::mouseClick(control("CBMetric"), Qt::LeftButton);
+        }
+        auto* edit = control<QLineEdit>(field.toUtf8().constData());
+        showPage(edit->parentWidget()->objectName().toUtf8().constData());
+        QCOMPARE(edit->text(), shown);
+        QCOMPARE(edit->cursorPosition(), 0);
+        QVERIFY(testsupport::drawsFromFirstCharacter(*edit));
     }
 };
 

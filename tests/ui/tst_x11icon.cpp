@@ -1,9 +1,11 @@
-// The program's icon as X11 gets it: what the window's _NET_WM_ICON holds
-// once the first frame is out, read back from a real X server (the test runs
-// on Xvfb through run-on-xvfb.sh), for the main window and for the error box.
+// The program's icon as X11 gets it: what Qt writes to the window's
+// _NET_WM_ICON once the first frame is out, read back from a real X server
+// (the test runs on Xvfb through run-on-xvfb.sh), for the main window and for
+// the error box.
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QImage>
 #include <QMessageBox>
 #include <QTest>
@@ -77,6 +79,13 @@ QList<QSize> sizesOf(const QList<QImage>& pictures) {
     return sizes;
 }
 
+// A picture as it comes out of one of Qt's pixmaps, which keep their colours
+// premultiplied by their alpha: half-transparent colours lose a little.
+QImage throughPixmap(const QImage& picture) {
+    return picture.convertToFormat(QImage::Format_ARGB32_Premultiplied)
+        .convertToFormat(QImage::Format_ARGB32);
+}
+
 // The built-in renderings as the window system should get them, largest
 // first.
 QList<QImage> builtInPictures() {
@@ -84,7 +93,7 @@ QList<QImage> builtInPictures() {
     std::sort(sizes.begin(), sizes.end(), std::greater<>());
     QList<QImage> pictures;
     for (const int size : sizes) {
-        pictures << QImage(ui::builtInIconPath(size)).convertToFormat(QImage::Format_ARGB32);
+        pictures << throughPixmap(QImage(ui::builtInIconPath(size)));
     }
     return pictures;
 }
@@ -104,6 +113,9 @@ private slots:
         ui::setUpApplication();
     }
 
+    // Each test starts as the program does, with no icon set yet.
+    void init() { QApplication::setWindowIcon(QIcon()); }
+
     // Every rendering, pixel for pixel, and nothing before the first frame.
     void builtInIconOnTheWindow() {
         ui::TForm1 form(reporter);
@@ -118,15 +130,15 @@ private slots:
         for (qsizetype i = 0; i < pictures.size(); ++i) {
             QCOMPARE(pictures[i], expected[i]);
         }
-        // Qt knows nothing of it, so nothing of Qt's overwrites it.
-        QVERIFY(QApplication::windowIcon().isNull());
-        QVERIFY(form.windowIcon().isNull());
+        // The application's icon, so that every later window carries it too.
+        QVERIFY(!QApplication::windowIcon().isNull());
+        QCOMPARE(form.windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
     }
 
     // Installed in the icon theme, the theme's picture goes to the window:
     // here one size, 64 px, in a plain colour of its own. The file's pixels
-    // come in the window system's format (read in place), in another one
-    // (converted) or at another size (scaled).
+    // come in the window system's format, in another one (converted) or at
+    // another size (scaled).
     void themeIconOnTheWindow_data() {
         QTest::addColumn<QImage>("file");
         QTest::addColumn<QRgb>("shown");
@@ -139,7 +151,7 @@ private slots:
         palette.fill(0);
         QImage larger(80, 80, QImage::Format_ARGB32);
         larger.fill(QColor(40, 50, 60));
-        QTest::newRow("translucent RGBA") << translucent << qRgba(200, 100, 50, 128);
+        QTest::newRow("translucent RGBA") << translucent << throughPixmap(translucent).pixel(0, 0);
         QTest::newRow("palette") << palette << qRgba(10, 20, 30, 255);
         QTest::newRow("80 px in the 64 px folder") << larger << qRgba(40, 50, 60, 255);
     }
@@ -161,8 +173,23 @@ private slots:
         QCOMPARE(picture.pixel(63, 63), shown);
     }
 
-    // The error box is a window of its own and carries the icon too.
+    // The error box is a window of its own and carries the icon too: the
+    // application's, once the main window has set it, or its own after its
+    // first frame when it comes first (an error while the window is made).
+    void iconOnTheErrorBox_data() {
+        QTest::addColumn<bool>("windowFirst");
+        QTest::newRow("after the main window") << true;
+        QTest::newRow("before the main window") << false;
+    }
     void iconOnTheErrorBox() {
+        QFETCH(bool, windowFirst);
+        std::unique_ptr<ui::TForm1> form;
+        if (windowFirst) {
+            form = std::make_unique<ui::TForm1>(reporter);
+            ui::setIconAfterFirstFrame(*form);
+            form->show();
+            QTRY_VERIFY(!QApplication::windowIcon().isNull());
+        }
         ui::MessageBoxReporter boxes(QStringLiteral("Velmorin"));
         QList<QSize> seen;
         QTimer poll;
