@@ -9,7 +9,8 @@
 # first run takes 12 to 25 minutes, later ones reuse it). CTest starts each
 # Windows program through Wine (the build's wine-run.sh, see
 # cmake/Windows.cmake), in a Wine prefix of the build's own, with an X server
-# of its own (Xvfb) for Wine. WERROR=ON treats warnings as errors, JOBS sets
+# of its own (Xvfb) for Wine. The program's protections are checked too
+# (scripts/windows-hardening-check.sh). WERROR=ON treats warnings as errors, JOBS sets
 # the parallel jobs of the build and of CTest.
 set -euo pipefail
 
@@ -25,6 +26,7 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" -DCMAKE_PREFIX_PATH="$qt" \
   -DVELMORIN_WERROR="${WERROR:-OFF}" -DVELMORIN_BUILD_BENCH=OFF
 cmake --build "$build" -j "$jobs"
+scripts/windows-hardening-check.sh "$build/app/velmorin.exe"
 
 # One Wine server for the whole run, kept while the tests start one after
 # the other, and ended with it.
