@@ -9,9 +9,10 @@
 # BUILD_DIR/Velmorin-<version>-win64.zip (the portable folder). Qt for
 # Windows comes from scripts/build-qt-windows.sh (built once, then reused).
 # Every time that goes into them is SOURCE_DATE_EPOCH, taken from the
-# commit's date when it is not set: the zip's members and the times Qt's
-# resource compiler records; the linker writes none into the .exe, and the
-# installer keeps no file times. Only the program is built (no tests).
+# commit's date when it is not set: the zip's members, the times Qt's
+# resource compiler records, and the PE header time of each .exe and .dll,
+# which strip writes (the linker writes none); the installer keeps no file
+# times. Only the program is built (no tests).
 # WERROR=ON treats warnings as errors, JOBS sets the parallel jobs.
 set -euo pipefail
 
