@@ -129,6 +129,12 @@ bench: deps
 	  VELMORIN_SESSION_ACTIONS=$(BENCH_SESSION_ACTIONS) VELMORIN_SESSION_SEEDS=1 VELMORIN_SESSION_SEED=1 \
 	  VELMORIN_SESSION_JOBS=1 VELMORIN_SESSION_PROGRESS=$(BENCH_SESSION_PROGRESS) ./tst_session randomSessions
 
+# The README's pictures of both pages, from the program built in BUILD_DIR
+# (built first if need be) on a private Xvfb, written to docs/.
+.PHONY: screenshots
+screenshots: deps
+	scripts/screenshots.sh $(BUILD_DIR) docs
+
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 

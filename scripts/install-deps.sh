@@ -39,6 +39,7 @@ test_packages=(
   desktop-file-utils                           # validator for the desktop entry (appstream: the metainfo)
   lintian devscripts                           # the package check: lintian, hardening-check
   x11-utils                                    # the package check: xwininfo, xprop (the window's icon)
+  twm xdotool imagemagick                      # make screenshots: a plain window manager, clicks and keys, captures
   at-spi2-core python3-pyatspi dbus-daemon     # AT-SPI check: accessibility bus, client, dbus-run-session
   mmdebstrap                                   # the fresh-root checks
   clang libclang-rt-dev llvm                   # libFuzzer, its sanitizer runtimes, llvm-symbolizer
