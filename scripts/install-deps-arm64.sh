@@ -8,38 +8,26 @@
 # none. Qt's code generators (moc, uic, rcc) run from this machine's
 # qt6-base-dev-tools, which scripts/install-deps.sh installs.
 set -euo pipefail
+# shellcheck source=lib.sh
+. "$(dirname "$0")/lib.sh"
 
 host_packages=(
-  g++-aarch64-linux-gnu                    # the cross compiler and binutils
-  qemu-user-static                         # runs the arm64 tests and the version generator
-  dpkg-dev                                 # dpkg-shlibdeps for the arm64 package's Depends
+    g++-aarch64-linux-gnu                     # the cross compiler and binutils
+    qemu-user-static                          # runs the arm64 tests and the version generator
+    dpkg-dev                                  # dpkg-shlibdeps for the arm64 package's Depends
 )
 arm64_packages=(
-  qt6-base-dev:arm64 libgl-dev:arm64       # Qt 6 Widgets (Gui's CMake files want GL)
-  libxcb1-dev:arm64                        # the window icon on X11
-  qt6-qpa-plugins:arm64                    # offscreen and xcb platforms for the tests
-  libgtest-dev:arm64                       # tests
-  libmpfr-dev:arm64 libgmp-dev:arm64       # extended arithmetic where long double is not x87
+    qt6-base-dev:arm64 libgl-dev:arm64        # Qt 6 Widgets (Gui's CMake files want GL)
+    libxcb1-dev:arm64                         # the window icon on X11
+    qt6-qpa-plugins:arm64                     # offscreen and xcb platforms for the tests
+    libgtest-dev:arm64                        # tests
+    libmpfr-dev:arm64 libgmp-dev:arm64        # extended arithmetic where long double is not x87
 )
 
-sudo=""
-[ "$(id -u)" -eq 0 ] || sudo="sudo"
-
-added_arch=false
-if ! dpkg --print-foreign-architectures | grep -qx arm64; then
-  echo "Adding the arm64 architecture to dpkg"
-  $sudo dpkg --add-architecture arm64
-  added_arch=true
+if ! grep -qx arm64 <<<"$(dpkg --print-foreign-architectures)"; then
+    echo "Adding the arm64 architecture to dpkg"
+    as_root dpkg --add-architecture arm64
 fi
-
-missing=()
-for p in "${host_packages[@]}" "${arm64_packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-[ ${#missing[@]} -eq 0 ] && ! $added_arch && exit 0
-
-apt_get() { $sudo env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 "$@"; }
-apt_get update -qq
-[ ${#missing[@]} -eq 0 ] && exit 0
-echo "Installing: ${missing[*]}"
-apt_get install -y -qq --no-install-recommends "${missing[@]}"
+# With the architecture just added, its packages are all missing: the
+# install below reads the package lists again.
+install_missing "${host_packages[@]}" "${arm64_packages[@]}"

@@ -11,17 +11,19 @@
 # lacks (clang's runtimes and llvm-symbolizer come through the unversioned
 # names, which pull in each release's own LLVM).
 set -euo pipefail
+# shellcheck source=lib.sh
+. "$(dirname "$0")/lib.sh"
 
 profile=${1:-test}
 
 # Building the program and starting it.
 run_packages=(
-  make cmake ninja-build g++
-  qt6-base-dev libgl-dev                       # Qt 6 Widgets (Gui's CMake files want GL headers)
-  libxcb1-dev                                  # the window icon on X11; the start-up benchmark
-  librsvg2-bin                                 # renders the PNG icons from the SVG at build time
-  dpkg-dev                                     # the build's hardening flags (dpkg-buildflags)
-  fonts-liberation                             # metric-compatible stand-ins for the window's fonts
+    make cmake ninja-build g++
+    qt6-base-dev libgl-dev                    # Qt 6 Widgets (Gui's CMake files want GL headers)
+    libxcb1-dev                               # the window icon on X11; the start-up benchmark
+    librsvg2-bin                              # renders the PNG icons from the SVG at build time
+    dpkg-dev                                  # the build's hardening flags (dpkg-buildflags)
+    fonts-liberation                          # metric-compatible stand-ins for the window's fonts
 )
 # Where long double is not the x87 type (arm64), calc emulates it with MPFR.
 case $(dpkg --print-architecture) in
@@ -32,16 +34,16 @@ esac
 # executable with file; the metainfo is written for the release's AppStream.
 package_packages=(file appstream)
 test_packages=(
-  libgtest-dev libbenchmark-dev                # tests and benchmarks
-  libmpfr-dev                                  # extended arithmetic emulated (VELMORIN_SOFT_EXTENDED)
-  xvfb xauth                                   # screenshots and checks on a real X server
-  binutils                                     # readelf, to look at the embedded version resource
-  desktop-file-utils                           # validator for the desktop entry (appstream: the metainfo)
-  lintian devscripts                           # the package check: lintian, hardening-check
-  x11-utils                                    # the package check: xwininfo, xprop (the window's icon)
-  at-spi2-core python3-pyatspi dbus-daemon     # AT-SPI check: accessibility bus, client, dbus-run-session
-  mmdebstrap                                   # the fresh-root checks
-  clang libclang-rt-dev llvm                   # libFuzzer, its sanitizer runtimes, llvm-symbolizer
+    libgtest-dev libbenchmark-dev             # tests and benchmarks
+    libmpfr-dev                               # extended arithmetic emulated (VELMORIN_SOFT_EXTENDED)
+    xvfb xauth                                # screenshots and checks on a real X server
+    binutils                                  # readelf, to look at the embedded version resource
+    desktop-file-utils                        # validator for the desktop entry (appstream: the metainfo)
+    lintian devscripts                        # the package check: lintian, hardening-check
+    x11-utils                                 # the package check: xwininfo, xprop (the window's icon)
+    at-spi2-core python3-pyatspi dbus-daemon  # AT-SPI check: accessibility bus, client, dbus-run-session
+    mmdebstrap                                # the fresh-root checks
+    clang libclang-rt-dev llvm                # libFuzzer, its sanitizer runtimes, llvm-symbolizer
 )
 
 case $profile in
@@ -49,28 +51,8 @@ run) packages=("${run_packages[@]}") ;;
 package) packages=("${run_packages[@]}" "${package_packages[@]}") ;;
 test) packages=("${run_packages[@]}" "${package_packages[@]}" "${test_packages[@]}") ;;
 *)
-  echo "usage: $0 [run|package|test]" >&2
-  exit 2
-  ;;
+    echo "usage: $0 [run|package|test]" >&2
+    exit 2
+    ;;
 esac
-
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-[ ${#missing[@]} -eq 0 ] && exit 0
-
-sudo=""
-if [ "$(id -u)" -ne 0 ]; then
-  if ! command -v sudo >/dev/null; then
-    echo "Missing: ${missing[*]}" >&2
-    echo "Run this as root, or install sudo, to install them." >&2
-    exit 1
-  fi
-  sudo="sudo"
-fi
-echo "Installing: ${missing[*]}"
-# Waits for another apt run on the machine to end rather than failing.
-apt_get() { $sudo env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 "$@"; }
-apt_get update -qq
-apt_get install -y -qq --no-install-recommends "${missing[@]}"
+install_missing "${packages[@]}"
