@@ -13,7 +13,7 @@ CMAKE_ARGS = -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORIN_WERROR=$(WERR
 # build folder it configures first, and builds only the program in any.
 ALL_TARGETS = -DVELMORIN_BUILD_TESTS=ON -DVELMORIN_BUILD_BENCH=ON
 
-.PHONY: deps deps-run deps-package build run test sanitize-test fuzz session-long session-long-asan \
+.PHONY: deps deps-run deps-package deps-arm64 build run test sanitize-test fuzz session-long session-long-asan \
   bench format clean test-soft-extended package install-package uninstall-package
 
 deps:
@@ -24,6 +24,9 @@ deps-run:
 
 deps-package:
 	@scripts/install-deps.sh package
+
+deps-arm64:
+	@scripts/install-deps.sh arm64
 
 build: deps
 	cmake -S . -B $(BUILD_DIR) $(CMAKE_ARGS) $(ALL_TARGETS)
@@ -69,7 +72,7 @@ ARM64_DIR ?= build-arm64
 # The whole suite cross-built for arm64 and run under qemu-user, then the
 # arm64 Debian package.
 .PHONY: test-arm64
-test-arm64: deps
+test-arm64: deps-arm64
 	WERROR=$(WERROR) JOBS=$(JOBS) scripts/test-arm64.sh $(ARM64_DIR)
 
 FUZZ_SECONDS ?= 60

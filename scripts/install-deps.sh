@@ -5,11 +5,13 @@
 #   scripts/install-deps.sh run       building and starting the program
 #   scripts/install-deps.sh package   that, and building its Debian package
 #   scripts/install-deps.sh [test]    everything: tests, benchmarks, fuzzing, the package checks
+#   scripts/install-deps.sh arm64     everything, and cross-building for arm64 with its tests under qemu
 #
-# Every name is one that Debian 12 and Debian 13 both carry, for amd64 and
-# arm64 alike: no package is named by a version number that one release
-# lacks (clang's runtimes and llvm-symbolizer come through the unversioned
-# names, which pull in each release's own LLVM).
+# Each set holds the ones above it. Every name is one that Debian 12 and
+# Debian 13 both carry, for amd64 and arm64 alike: no package is named by a
+# version number that one release lacks (clang's runtimes and
+# llvm-symbolizer come through the unversioned names, which pull in each
+# release's own LLVM).
 set -euo pipefail
 # shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh"
@@ -45,14 +47,44 @@ test_packages=(
     mmdebstrap                                # the fresh-root checks
     clang libclang-rt-dev llvm                # libFuzzer, its sanitizer runtimes, llvm-symbolizer
 )
+# Cross-building for arm64 and running its tests under qemu-user: the cross
+# compiler and qemu for this machine, and the arm64 development packages
+# through Debian's multiarch. The arm64 packages share their versions with
+# this machine's own, so apt may bring installed packages up to the
+# release's current versions; it removes none. Qt's code generators (moc,
+# uic, rcc) run from this machine's qt6-base-dev-tools (the run set).
+arm64_packages=(
+    g++-aarch64-linux-gnu                     # the cross compiler and binutils
+    qemu-user-static                          # runs the arm64 tests and the version generator
+    qt6-base-dev:arm64 libgl-dev:arm64        # Qt 6 Widgets (Gui's CMake files want GL)
+    libxcb1-dev:arm64                         # the window icon on X11
+    qt6-qpa-plugins:arm64                     # offscreen and xcb platforms for the tests
+    libgtest-dev:arm64                        # tests
+    libmpfr-dev:arm64 libgmp-dev:arm64        # extended arithmetic where long double is not x87
+)
 
-case $profile in
-run) packages=("${run_packages[@]}") ;;
-package) packages=("${run_packages[@]}" "${package_packages[@]}") ;;
-test) packages=("${run_packages[@]}" "${package_packages[@]}" "${test_packages[@]}") ;;
-*)
-    echo "usage: $0 [run|package|test]" >&2
+# rank SET: its place in the order of the sets, each holding those before it.
+rank() {
+    case $1 in
+    run) echo 0 ;;
+    package) echo 1 ;;
+    test) echo 2 ;;
+    arm64) echo 3 ;;
+    *) echo -1 ;;
+    esac
+}
+[ "$(rank "$profile")" -ge 0 ] || {
+    echo "usage: $0 [run|package|test|arm64]" >&2
     exit 2
-    ;;
-esac
+}
+packages=("${run_packages[@]}")
+[ "$profile" = run ] || packages+=("${package_packages[@]}")
+[ "$(rank "$profile")" -lt "$(rank test)" ] || packages+=("${test_packages[@]}")
+if [ "$profile" = arm64 ]; then
+    packages+=("${arm64_packages[@]}")
+    if ! grep -qx arm64 <<<"$(dpkg --print-foreign-architectures)"; then
+        echo "Adding the arm64 architecture to dpkg"
+        as_root dpkg --add-architecture arm64
+    fi
+fi
 install_missing "${packages[@]}"

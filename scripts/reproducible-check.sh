@@ -12,7 +12,7 @@
 # packaged again under another SOURCE_DATE_EPOCH must differ.
 #
 # --arm64 checks the arm64 package of the cross build instead (the tools of
-# scripts/install-deps-arm64.sh). WERROR and JOBS go to the builds.
+# scripts/install-deps.sh arm64). WERROR and JOBS go to the builds.
 set -euo pipefail
 # shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh"

@@ -4,7 +4,8 @@
 #
 #   scripts/test-arm64.sh [BUILD_DIR]       (default: build-arm64)
 #
-# Installs what it needs first (scripts/install-deps-arm64.sh). qemu is called
+# Needs what `scripts/install-deps.sh arm64` installs (`make test-arm64` and
+# `scripts/bootstrap.sh test-arm64` install it first). qemu is called
 # explicitly through CMake's CMAKE_CROSSCOMPILING_EMULATOR (see
 # cmake/aarch64-linux-gnu.cmake), so the machine need not register it with
 # binfmt_misc. WERROR=ON treats warnings as errors, JOBS sets the parallel
@@ -18,8 +19,6 @@ build=$(realpath -m "$build")
 cd "$(dirname "$0")/.."
 jobs=${JOBS:-$(nproc)}
 toolchain=$PWD/cmake/aarch64-linux-gnu.cmake
-
-scripts/install-deps-arm64.sh
 # Debian's tools (dpkg-buildflags, dpkg-shlibdeps) answer for the architecture
 # the build is for, not the one it runs on.
 export DEB_HOST_ARCH=arm64
