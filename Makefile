@@ -1,7 +1,9 @@
 # Entry points: `make run` builds the program alone and starts it, `make test`
 # builds everything and runs every test, `make install-package` builds the
 # Debian package and installs it with apt. Each installs the Debian packages it
-# needs first, and no more than it needs.
+# needs first, and no more than it needs, unless its caller did
+# (scripts/bootstrap.sh and CI say so in VELMORIN_DEPS_DONE, which
+# scripts/install-deps.sh reads).
 BUILD_DIR ?= build
 ASAN_DIR ?= build-asan
 PACKAGE_DIR ?= build-package

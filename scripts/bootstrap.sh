@@ -29,5 +29,6 @@ uninstall)
 esac
 shift
 
+# Installed here, once: make's own deps targets see it done.
 scripts/install-deps.sh "$profile"
-exec make "$target" "$@"
+VELMORIN_DEPS_DONE=$profile exec make "$target" "$@"

@@ -12,6 +12,10 @@
 # version number that one release lacks (clang's runtimes and
 # llvm-symbolizer come through the unversioned names, which pull in each
 # release's own LLVM).
+#
+# Installed once per run: whoever installed a set (scripts/bootstrap.sh, CI)
+# says so in VELMORIN_DEPS_DONE, and a call for that set or one above it
+# (the Makefile's deps targets) then returns at once.
 set -euo pipefail
 # shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh"
@@ -77,6 +81,10 @@ rank() {
     echo "usage: $0 [run|package|test|arm64]" >&2
     exit 2
 }
+if [ "$(rank "${VELMORIN_DEPS_DONE:-}")" -ge "$(rank "$profile")" ]; then
+    exit 0
+fi
+
 packages=("${run_packages[@]}")
 [ "$profile" = run ] || packages+=("${package_packages[@]}")
 [ "$(rank "$profile")" -lt "$(rank test)" ] || packages+=("${test_packages[@]}")
