@@ -9,6 +9,8 @@ ASAN_DIR ?= build-asan
 PACKAGE_DIR ?= build-package
 WERROR ?= OFF
 JOBS ?= $(shell nproc)
+# The recipes that run under the sanitizers source scripts/lib.sh.
+SHELL := /bin/bash
 
 CMAKE_ARGS = -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORIN_WERROR=$(WERROR)
 # Tests and benchmarks in the build folder; `make run` leaves them out of a
@@ -56,18 +58,17 @@ install-package: package
 uninstall-package:
 	scripts/apt-install.sh --remove
 
-# What the sanitizer runs work under: leaks fail, and only the allocations of
-# the toolkit and system libraries named in tests/lsan.supp are let through
-# (the sanitizer build's ctest also gets the suppressions from CMake).
-SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
-  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0
+# What the sanitizer runs work under, set by scripts/lib.sh: leaks fail, and
+# only the allocations of the toolkit and system libraries named in
+# tests/lsan.supp are let through (the sanitizer build's ctest also gets the
+# suppressions from CMake). It ends in &&: the command follows it.
+WITH_SANITIZER_OPTIONS = . $(CURDIR)/scripts/lib.sh && sanitizer_options &&
 
 # The whole suite again under AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer.
 sanitize-test: deps
 	cmake -S . -B $(ASAN_DIR) $(CMAKE_ARGS) -DCMAKE_BUILD_TYPE=Debug -DVELMORIN_SANITIZE=ON
 	cmake --build $(ASAN_DIR) -j $(JOBS)
-	cd $(ASAN_DIR) && $(SANITIZER_ENV) QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	cd $(ASAN_DIR) && $(WITH_SANITIZER_OPTIONS) QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 ARM64_DIR ?= build-arm64
 
@@ -103,7 +104,7 @@ session-long: build
 session-long-asan: deps
 	cmake -S . -B $(ASAN_DIR) $(CMAKE_ARGS) -DCMAKE_BUILD_TYPE=Debug -DVELMORIN_SANITIZE=ON
 	cmake --build $(ASAN_DIR) -j $(JOBS) --target tst_session
-	cd $(ASAN_DIR)/tests/session && $(SANITIZER_ENV) $(SESSION_RUN)
+	cd $(ASAN_DIR)/tests/session && $(WITH_SANITIZER_OPTIONS) $(SESSION_RUN)
 
 SOFT_DIR ?= build-soft
 SOFT_TARGETS = calc_tests $(foreach t,float int fixed general caption version,fuzz_$(t)_replay)

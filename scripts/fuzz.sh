@@ -34,8 +34,7 @@ cmake -S . -B "$FUZZ_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_COMPILER=clang++ -DVELMORIN_FUZZ=ON -DVELMORIN_BUILD_BENCH=OFF >/dev/null
 cmake --build "$FUZZ_DIR" -j "$JOBS" --target "${targets[@]/#/fuzz_}"
 
-export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
-export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+sanitizer_options
 mkdir -p "$FUZZ_DIR/crashes"
 for target in "${targets[@]}"; do
     corpus="$FUZZ_DIR/corpus/$target"

@@ -178,3 +178,12 @@ fresh_root() {
     rm -rf "$work"
     return $status
 }
+
+# sanitizer_options: exports the settings the sanitizer runs work under:
+# leaks fail, and only the allocations of the toolkit and system libraries
+# named in tests/lsan.supp are let through.
+sanitizer_options() {
+    export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+    export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+    export LSAN_OPTIONS="suppressions=$velmorin_root/tests/lsan.supp:print_suppressions=0"
+}
