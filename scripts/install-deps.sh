@@ -50,6 +50,7 @@ test_packages=(
     at-spi2-core python3-pyatspi dbus-daemon  # AT-SPI check: accessibility bus, client, dbus-run-session
     mmdebstrap                                # the fresh-root checks
     clang libclang-rt-dev llvm                # libFuzzer, its sanitizer runtimes, llvm-symbolizer
+    clang-format shellcheck                   # CI's format and script checks
 )
 # Cross-building for arm64 and running its tests under qemu-user: the cross
 # compiler and qemu for this machine, and the arm64 development packages
