@@ -35,30 +35,42 @@ apt_get() {
     as_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 "$@"
 }
 
-# is_installed PACKAGE: whether dpkg has the package (NAME or NAME:ARCH)
-# installed.
-is_installed() {
-    [ "$(dpkg-query -W -f='${Status}' "$1" 2>/dev/null)" = "install ok installed" ]
+# installed_packages: every installed package as NAME:ARCH, sorted.
+installed_packages() {
+    dpkg-query -W -f='${db:Status-Abbrev} ${Package}:${Architecture}\n' |
+        awk '$1 == "ii" { print $2 }' | sort
 }
 
-# install_missing PACKAGE...: installs those of the packages that are
-# missing, without their recommended packages; with none missing it costs
-# no more than the query.
+# is_installed PACKAGE: whether dpkg has the package installed, NAME:ARCH
+# for that architecture and NAME for this machine's (or all). With a
+# second architecture added, dpkg-query lists a name once for each.
+is_installed() {
+    local name=${1%%:*} arch=${1#*:} found
+    [ "$arch" != "$1" ] || arch=$(dpkg --print-architecture)
+    found=$(dpkg-query -W -f='${Architecture} ${db:Status-Abbrev}\n' "$name" 2>/dev/null) || return 1
+    grep -qE "^($arch|all) ii" <<<"$found"
+}
+
+# install_missing PACKAGE...: installs those of the packages (as
+# is_installed names them) that are missing, without their recommended
+# packages; with none missing it costs one query of dpkg.
 install_missing() {
-    local missing=() package
+    local native package missing=()
+    local -A installed=()
+    native=$(dpkg --print-architecture)
+    for package in $(installed_packages); do
+        installed[$package]=1
+        # Architecture: all answers for any.
+        [ "${package##*:}" != all ] || installed[${package%:all}:$native]=1
+    done
     for package in "$@"; do
-        is_installed "$package" || missing+=("$package")
+        [ "$package" != "${package%%:*}" ] || package+=:$native
+        [ -n "${installed[$package]:-}" ] || missing+=("${package%:"$native"}")
     done
     [ ${#missing[@]} -gt 0 ] || return 0
     echo "Installing: ${missing[*]}"
     apt_get update -qq
     apt_get install -y -qq --no-install-recommends "${missing[@]}"
-}
-
-# installed_packages: every installed package as NAME:ARCH, sorted.
-installed_packages() {
-    dpkg-query -W -f='${db:Status-Abbrev} ${Package}:${Architecture}\n' |
-        awk '$1 == "ii" { print $2 }' | sort
 }
 
 # debian_release: the codename of this machine's Debian release (bookworm,
