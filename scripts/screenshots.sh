@@ -16,15 +16,13 @@
 # the window's size. Needs Debian's xvfb, twm, xdotool, x11-utils,
 # imagemagick and fonts-liberation (scripts/install-deps.sh test).
 set -euo pipefail
+# shellcheck source=lib.sh
+. "$(dirname "$0")/lib.sh"
 
 build=$(realpath -m "${1:-build}")
 out=$(realpath -m "${2:-docs}")
 cd "$(dirname "$0")/.."
 
-fail() {
-    printf 'screenshots: %s\n' "$*" >&2
-    exit 1
-}
 for tool in Xvfb twm xdotool xwininfo import identify; do
     command -v "$tool" >/dev/null || fail "$tool is missing (scripts/install-deps.sh test installs it)"
 done
@@ -38,19 +36,22 @@ cmake --build "$build" --target velmorin
 program=$build/app/velmorin
 
 work=$(mktemp -d)
+# The window manager and the program; the X server is stop_xvfb's.
 started=()
 cleanup() {
     if [ ${#started[@]} -gt 0 ]; then
         kill "${started[@]}" 2>/dev/null || true
         wait "${started[@]}" 2>/dev/null || true
     fi
+    stop_xvfb
     rm -rf "$work"
 }
 trap cleanup EXIT
 
 # Only the package's fonts, with a font cache of this run's own.
-fonts=$(dpkg -L fonts-liberation 2>/dev/null | grep -m1 -E '/Liberation[^/]*\.ttf$' || true)
-[ -n "$fonts" ] || fail "fonts-liberation is not installed"
+is_installed fonts-liberation || fail "fonts-liberation is not installed"
+fonts=$(dpkg -L fonts-liberation | grep -m1 -E '/Liberation[^/]*\.ttf$' || true)
+[ -n "$fonts" ] || fail "fonts-liberation holds no Liberation font"
 cat >"$work/fonts.conf" <<END
 <?xml version="1.0"?>
 <!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
@@ -60,12 +61,8 @@ cat >"$work/fonts.conf" <<END
 </fontconfig>
 END
 
-# Xvfb picks a free display and writes its number to the pipe.
-mkfifo "$work/display"
-Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-started+=("$!")
-read -r -t 30 display <"$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=:$display
+start_xvfb "$work"
+export DISPLAY=$xvfb_display
 
 # twm, told to put each window where the program asks (the program centres
 # its window) rather than to wait for the user to place it.
