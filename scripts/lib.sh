@@ -4,12 +4,12 @@
 #
 #   . "$(dirname "$0")/lib.sh"
 #
-# It defines functions and sets nothing else, so a script keeps its own
-# options (set -euo pipefail) and its own folder. It needs only bash,
+# It defines functions and velmorin_root and changes nothing else, so a
+# script keeps its own options (set -euo pipefail) and its own folder. It needs only bash,
 # coreutils and dpkg, so it serves inside a fresh minimal root too.
 
 # The repository's top folder, for the paths below that name its files.
-velmorin_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+velmorin_root=$(CDPATH='' cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 # fail MESSAGE...: prints the message after the script's name and exits 1. A
 # script that is not named for what it does sets script_name.
