@@ -83,9 +83,10 @@ debian_release() {
 # one_deb FOLDER [ARCH]: prints the path of the one velmorin package (of
 # ARCH, if given) in FOLDER; fails when there is none or more than one.
 one_deb() {
-    local debs=("$1"/velmorin_*_"${2:-*}".deb)
+    local debs=("$1"/velmorin_*.deb)
+    [ -z "${2:-}" ] || debs=("$1"/velmorin_*_"$2".deb)
     if [ ${#debs[@]} -ne 1 ] || [ ! -f "${debs[0]}" ]; then
-        fail "expected one velmorin_*_${2:-*}.deb in $1"
+        fail "expected one velmorin_*${2:+_$2}.deb in $1"
     fi
     realpath "${debs[0]}"
 }
