@@ -4,12 +4,12 @@
 #
 #   . "$(dirname "$0")/lib.sh"
 #
-# It defines functions and sets nothing else, so a script keeps its own
-# options (set -euo pipefail) and its own folder. It needs only bash,
+# It defines functions and velmorin_root and changes nothing else, so a
+# script keeps its own options (set -euo pipefail) and its own folder. It needs only bash,
 # coreutils and dpkg, so it serves inside a fresh minimal root too.
 
 # The repository's top folder, for the paths below that name its files.
-velmorin_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+velmorin_root=$(CDPATH='' cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 # fail MESSAGE...: prints the message after the script's name and exits 1. A
 # script that is not named for what it does sets script_name.
@@ -83,9 +83,10 @@ debian_release() {
 # one_deb FOLDER [ARCH]: prints the path of the one velmorin package (of
 # ARCH, if given) in FOLDER; fails when there is none or more than one.
 one_deb() {
-    local debs=("$1"/velmorin_*_"${2:-*}".deb)
+    local debs=("$1"/velmorin_*.deb)
+    [ -z "${2:-}" ] || debs=("$1"/velmorin_*_"$2".deb)
     if [ ${#debs[@]} -ne 1 ] || [ ! -f "${debs[0]}" ]; then
-        fail "expected one velmorin_*_${2:-*}.deb in $1"
+        fail "expected one velmorin_*${2:+_$2}.deb in $1"
     fi
     realpath "${debs[0]}"
 }
