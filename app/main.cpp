@@ -2,12 +2,18 @@
 #include <QScreen>
 #include <QStyle>
 
+#include "app/commandline.h"
 #include "ui/application.h"
 #include "ui/errorreporter.h"
 #include "ui/form1.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    // --help, --version or an option the program does not know: answered,
+    // and no window.
+    if (const auto status = app::answerCommandLine(QApplication::arguments())) {
+        return *status;
+    }
     ui::setUpApplication();
 
     ui::MessageBoxReporter reporter(ui::TForm1::kTitle);

@@ -12,8 +12,10 @@
 # packaged again under another SOURCE_DATE_EPOCH must differ.
 #
 # --arm64 checks the arm64 package of the cross build instead (the tools of
-# scripts/install-deps-arm64.sh). WERROR and JOBS go to the builds.
+# scripts/install-deps.sh arm64). WERROR and JOBS go to the builds.
 set -euo pipefail
+# shellcheck source=lib.sh
+. "$(dirname "$0")/lib.sh"
 
 cmake_args=()
 case ${1:-} in
@@ -29,10 +31,6 @@ case ${1:-} in
     ;;
 esac
 cd "$(dirname "$0")/.."
-fail() {
-    printf 'reproducible-check: %s\n' "$*" >&2
-    exit 1
-}
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -49,18 +47,16 @@ echo "== Second build: $work/b/out, umask 077, POSIX locale, UTC+14"
 (cd "$second" && umask 077 && env LC_ALL=POSIX TZ=Pacific/Kiritimati \
     scripts/build-package.sh "$work/b/out" "${cmake_args[@]}")
 
-one=("$first"/build-package/velmorin_*.deb)
-two=("$work"/b/out/velmorin_*.deb)
-[ -f "${one[0]}" ] && [ -f "${two[0]}" ] || fail "a build wrote no package"
-scripts/compare-debs.sh "${one[0]}" "${two[0]}" ||
+one=$(one_deb "$first/build-package")
+two=$(one_deb "$work/b/out")
+scripts/compare-debs.sh "$one" "$two" ||
     fail "the two builds of $(git rev-parse --short HEAD) differ (see above)"
 
 echo "== The comparison must see a difference: the first build packaged a day later"
 mkdir -p "$work/later"
 (cd "$first/build-package" && SOURCE_DATE_EPOCH=$((epoch + 86400)) cpack -B "$work/later" >/dev/null)
-later=("$work"/later/velmorin_*.deb)
-[ -f "${later[0]}" ] || fail "packaging again wrote no package"
-if scripts/compare-debs.sh "${one[0]}" "${later[0]}"; then
+later=$(one_deb "$work/later")
+if scripts/compare-debs.sh "$one" "$later"; then
     fail "a package with other times compared as identical"
 fi
-echo "reproducible-check: passed: $(basename "${one[0]}") is the same from both builds"
+echo "reproducible-check: passed: $(basename "$one") is the same from both builds"
