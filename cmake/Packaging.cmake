@@ -99,7 +99,8 @@ add_custom_target(velmorin_debian_changelog ALL DEPENDS ${changelog_Debian_GZ})
 # Only the lintian of a release with AppStream 1.0 (Debian 13) has one to
 # report: there an override that a release's lintian does not need would be
 # reported as unused.
-if(VELMORIN_APPSTREAM_VERSION VERSION_GREATER_EQUAL 1.0)
+get_target_property(appstream_version velmorin_metainfo VELMORIN_APPSTREAM_VERSION)
+if(appstream_version VERSION_GREATER_EQUAL 1.0)
   install(FILES ${PROJECT_SOURCE_DIR}/resources/debian/velmorin.lintian-overrides
           DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME velmorin)
 endif()
