@@ -1,19 +1,23 @@
 # Entry points: `make run` builds the program alone and starts it, `make test`
 # builds everything and runs every test, `make install-package` builds the
 # Debian package and installs it with apt. Each installs the Debian packages it
-# needs first, and no more than it needs.
+# needs first, and no more than it needs, unless its caller did
+# (scripts/bootstrap.sh and CI say so in VELMORIN_DEPS_DONE, which
+# scripts/install-deps.sh reads).
 BUILD_DIR ?= build
 ASAN_DIR ?= build-asan
 PACKAGE_DIR ?= build-package
 WERROR ?= OFF
 JOBS ?= $(shell nproc)
+# The recipes that run under the sanitizers source scripts/lib.sh.
+SHELL := /bin/bash
 
 CMAKE_ARGS = -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORIN_WERROR=$(WERROR)
 # Tests and benchmarks in the build folder; `make run` leaves them out of a
 # build folder it configures first, and builds only the program in any.
 ALL_TARGETS = -DVELMORIN_BUILD_TESTS=ON -DVELMORIN_BUILD_BENCH=ON
 
-.PHONY: deps deps-run deps-package build run test sanitize-test fuzz session-long session-long-asan \
+.PHONY: deps deps-run deps-package deps-arm64 build run test sanitize-test fuzz session-long session-long-asan \
   bench format clean test-soft-extended package install-package uninstall-package
 
 deps:
@@ -24,6 +28,9 @@ deps-run:
 
 deps-package:
 	@scripts/install-deps.sh package
+
+deps-arm64:
+	@scripts/install-deps.sh arm64
 
 build: deps
 	cmake -S . -B $(BUILD_DIR) $(CMAKE_ARGS) $(ALL_TARGETS)
@@ -51,25 +58,24 @@ install-package: package
 uninstall-package:
 	scripts/apt-install.sh --remove
 
-# What the sanitizer runs work under: leaks fail, and only the allocations of
-# the toolkit and system libraries named in tests/lsan.supp are let through
-# (the sanitizer build's ctest also gets the suppressions from CMake).
-SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
-  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0
+# What the sanitizer runs work under, set by scripts/lib.sh: leaks fail, and
+# only the allocations of the toolkit and system libraries named in
+# tests/lsan.supp are let through (the sanitizer build's ctest also gets the
+# suppressions from CMake). It ends in &&: the command follows it.
+WITH_SANITIZER_OPTIONS = . $(CURDIR)/scripts/lib.sh && sanitizer_options &&
 
 # The whole suite again under AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer.
 sanitize-test: deps
 	cmake -S . -B $(ASAN_DIR) $(CMAKE_ARGS) -DCMAKE_BUILD_TYPE=Debug -DVELMORIN_SANITIZE=ON
 	cmake --build $(ASAN_DIR) -j $(JOBS)
-	cd $(ASAN_DIR) && $(SANITIZER_ENV) QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	cd $(ASAN_DIR) && $(WITH_SANITIZER_OPTIONS) QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 ARM64_DIR ?= build-arm64
 
 # The whole suite cross-built for arm64 and run under qemu-user, then the
 # arm64 Debian package.
 .PHONY: test-arm64
-test-arm64: deps
+test-arm64: deps-arm64
 	WERROR=$(WERROR) JOBS=$(JOBS) scripts/test-arm64.sh $(ARM64_DIR)
 
 WINDOWS_DIR ?= build-windows
@@ -113,7 +119,7 @@ session-long: build
 session-long-asan: deps
 	cmake -S . -B $(ASAN_DIR) $(CMAKE_ARGS) -DCMAKE_BUILD_TYPE=Debug -DVELMORIN_SANITIZE=ON
 	cmake --build $(ASAN_DIR) -j $(JOBS) --target tst_session
-	cd $(ASAN_DIR)/tests/session && $(SANITIZER_ENV) $(SESSION_RUN)
+	cd $(ASAN_DIR)/tests/session && $(WITH_SANITIZER_OPTIONS) $(SESSION_RUN)
 
 SOFT_DIR ?= build-soft
 SOFT_TARGETS = calc_tests $(foreach t,float int fixed general caption version,fuzz_$(t)_replay)
@@ -143,6 +149,12 @@ bench: deps
 	cd $(BENCH_DIR)/tests/session && QT_QPA_PLATFORM=offscreen \
 	  VELMORIN_SESSION_ACTIONS=$(BENCH_SESSION_ACTIONS) VELMORIN_SESSION_SEEDS=1 VELMORIN_SESSION_SEED=1 \
 	  VELMORIN_SESSION_JOBS=1 VELMORIN_SESSION_PROGRESS=$(BENCH_SESSION_PROGRESS) ./tst_session randomSessions
+
+# The README's pictures of both pages, from the program built in BUILD_DIR
+# (built first if need be) on a private Xvfb, written to docs/.
+.PHONY: screenshots
+screenshots: deps
+	scripts/screenshots.sh $(BUILD_DIR) docs
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i

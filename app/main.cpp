@@ -2,6 +2,7 @@
 #include <QScreen>
 #include <QStyle>
 
+#include "app/commandline.h"
 #include "calc/fpu.h"
 #include "ui/application.h"
 #include "ui/errorreporter.h"
@@ -12,6 +13,11 @@ int main(int argc, char* argv[]) {
     // extended steps short.
     calc::UseExtendedPrecision();
     QApplication app(argc, argv);
+    // --help, --version or an option the program does not know: answered,
+    // and no window.
+    if (const auto status = app::answerCommandLine(QApplication::arguments())) {
+        return *status;
+    }
     ui::setUpApplication();
 
     ui::MessageBoxReporter reporter(ui::TForm1::kTitle);

@@ -6,6 +6,10 @@
 #
 # Sets VELMORIN_LONG_DOUBLE_IS_X87 and VELMORIN_EXTENDED_EMULATED, and the
 # imported target velmorin::mpfr when emulated.
+
+option(VELMORIN_SOFT_EXTENDED
+       "Emulate the extended arithmetic with MPFR even where long double is the x87 type" OFF)
+
 include(CheckCXXSourceCompiles)
 check_cxx_source_compiles([=[
 #include <cfloat>

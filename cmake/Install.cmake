@@ -32,12 +32,15 @@ install(CODE "
 
 install(FILES ${VELMORIN_DESKTOP_DIR}/${VELMORIN_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${VELMORIN_METAINFO} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+get_target_property(metainfo velmorin_metainfo VELMORIN_METAINFO_FILE)
+install(FILES ${metainfo} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${VELMORIN_DESKTOP_DIR}/${VELMORIN_APP_ID}.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 # Fixed sizes for menus and docks that do not draw SVG (resources/).
-foreach(size IN LISTS VELMORIN_ICON_SIZES)
-  install(FILES ${VELMORIN_ICON_DIR}/${size}x${size}/${VELMORIN_APP_ID}.png
+get_target_property(icon_sizes velmorin_icon_pngs VELMORIN_ICON_SIZES)
+get_target_property(icon_dir velmorin_icon_pngs VELMORIN_ICON_DIR)
+foreach(size IN LISTS icon_sizes)
+  install(FILES ${icon_dir}/${size}x${size}/${VELMORIN_APP_ID}.png
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
 endforeach()
 

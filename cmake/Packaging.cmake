@@ -35,8 +35,9 @@ if(CMAKE_CROSSCOMPILING AND NOT CPACK_DEBIAN_PACKAGE_ARCHITECTURE)
 endif()
 set(CPACK_DEBIAN_PACKAGE_RELEASE 2)
 # When this package release was made (UTC), for the newest entry of its
-# changelog (resources/debian/changelog.in, which keeps the older entries).
-set(VELMORIN_DEB_RELEASE_TIME "2026-12-15 12:00:00")
+# changelog (resources/debian/changelog.in, which keeps the older entries):
+# on the release's day (CMakeLists.txt), at this time of day.
+set(VELMORIN_DEB_RELEASE_TIME "${VELMORIN_RELEASE_DATE} 12:00:00")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "The Velmorin developers <velmorin@example.org>")
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
@@ -65,7 +66,8 @@ string(REGEX MATCH
        date_ok "${VELMORIN_DEB_RELEASE_TIME}")
 if(NOT date_ok)
   message(FATAL_ERROR
-          "VELMORIN_DEB_RELEASE_TIME must be YYYY-MM-DD HH:MM:SS: \"${VELMORIN_DEB_RELEASE_TIME}\"")
+          "The package's release time must be YYYY-MM-DD HH:MM:SS (the day is "
+          "VELMORIN_RELEASE_DATE in CMakeLists.txt): \"${VELMORIN_DEB_RELEASE_TIME}\"")
 endif()
 set(time_of_day ${CMAKE_MATCH_4})
 set(year ${CMAKE_MATCH_1})
@@ -97,7 +99,8 @@ add_custom_target(velmorin_debian_changelog ALL DEPENDS ${changelog_Debian_GZ})
 # Only the lintian of a release with AppStream 1.0 (Debian 13) has one to
 # report: there an override that a release's lintian does not need would be
 # reported as unused.
-if(VELMORIN_APPSTREAM_VERSION VERSION_GREATER_EQUAL 1.0)
+get_target_property(appstream_version velmorin_metainfo VELMORIN_APPSTREAM_VERSION)
+if(appstream_version VERSION_GREATER_EQUAL 1.0)
   install(FILES ${PROJECT_SOURCE_DIR}/resources/debian/velmorin.lintian-overrides
           DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME velmorin)
 endif()

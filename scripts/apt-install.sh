@@ -7,16 +7,8 @@
 #
 # As root, or through sudo.
 set -euo pipefail
-
-sudo=""
-if [ "$(id -u)" -ne 0 ]; then
-    command -v sudo >/dev/null || {
-        echo "apt-install: run this as root, or install sudo" >&2
-        exit 1
-    }
-    sudo=sudo
-fi
-apt_get() { $sudo env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 "$@"; }
+# shellcheck source=lib.sh
+. "$(dirname "$0")/lib.sh"
 
 usage() {
     echo "usage: $0 PACKAGE.deb | --remove" >&2
@@ -27,10 +19,7 @@ case $1 in
 --remove) apt_get remove -y velmorin ;;
 -* | "") usage ;;
 *)
-    [ -f "$1" ] || {
-        echo "apt-install: no package file $1" >&2
-        exit 2
-    }
+    [ -f "$1" ] || fail "no package file $1"
     # apt takes a file only by a path with a slash in it.
     apt_get install -y "$(realpath "$1")"
     echo "Installed: $(command -v velmorin || echo /usr/bin/velmorin); Velmorin is in the application menu"

@@ -13,10 +13,12 @@
 # Works on a bare Debian 12 or 13 (as root, or as a user with sudo), where
 # make itself is not installed yet. Further arguments go to make.
 set -euo pipefail
+cd "$(dirname "$0")/.."
 
 case ${1:-} in
 run) profile=run target=run ;;
-test | test-arm64) profile=test target=$1 ;;
+test) profile=test target=test ;;
+test-arm64) profile=arm64 target=test-arm64 ;;
 test-windows)
     # Needs none of the Linux test set: the Windows tools, Wine and make.
     cd "$(dirname "$0")/.."
@@ -27,7 +29,6 @@ test-windows)
 install) profile=package target=install-package ;;
 uninstall)
     # Needs neither make nor a build.
-    cd "$(dirname "$0")/.."
     exec scripts/apt-install.sh --remove
     ;;
 *)
@@ -37,6 +38,6 @@ uninstall)
 esac
 shift
 
-cd "$(dirname "$0")/.."
+# Installed here, once: make's own deps targets see it done.
 scripts/install-deps.sh "$profile"
-exec make "$target" "$@"
+VELMORIN_DEPS_DONE=$profile exec make "$target" "$@"

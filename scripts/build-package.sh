@@ -13,15 +13,13 @@
 # the arm64 package passes its toolchain file. WERROR=ON treats warnings as
 # errors, JOBS sets the parallel jobs.
 set -euo pipefail
+# shellcheck source=lib.sh
+. "$(dirname "$0")/lib.sh"
 
 build=${1:-build-package}
 shift || true
 build=$(realpath -m "$build")
 cd "$(dirname "$0")/.."
-fail() {
-    printf 'build-package: %s\n' "$*" >&2
-    exit 1
-}
 
 if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
     SOURCE_DATE_EPOCH=$(git log -1 --format=%ct 2>/dev/null) ||
@@ -51,6 +49,5 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 cmake --build "$build" -j "${JOBS:-$(nproc)}"
 rm -f "$build"/velmorin_*.deb "$build"/velmorin_*.deb.sha256
 (cd "$build" && cpack)
-debs=("$build"/velmorin_*.deb)
-[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "expected one velmorin_*.deb in $build"
-echo "build-package: $(realpath "${debs[0]}") (SOURCE_DATE_EPOCH=$SOURCE_DATE_EPOCH)"
+deb=$(one_deb "$build")
+echo "build-package: $deb (SOURCE_DATE_EPOCH=$SOURCE_DATE_EPOCH)"

@@ -15,6 +15,8 @@
 # script fails; replay it with  $FUZZ_DIR/tests/fuzz/fuzz_<target> <file>.
 # The last line of each run gives its executions.
 set -euo pipefail
+# shellcheck source=lib.sh
+. "$(dirname "$0")/lib.sh"
 cd "$(dirname "$0")/.."
 
 seconds="${1:-60}"
@@ -29,25 +31,23 @@ JOBS="${JOBS:-$(nproc)}"
 declare -A max_len=([float]=16384 [version]=8192)
 
 cmake -S . -B "$FUZZ_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_CXX_COMPILER=clang++ -DVELMORIN_FUZZ=ON -DVELMORIN_BUILD_BENCH=OFF >/dev/null
-cmake --build "$FUZZ_DIR" -j "$JOBS" --target $(printf 'fuzz_%s ' "${targets[@]}")
+    -DCMAKE_CXX_COMPILER=clang++ -DVELMORIN_FUZZ=ON -DVELMORIN_BUILD_BENCH=OFF >/dev/null
+cmake --build "$FUZZ_DIR" -j "$JOBS" --target "${targets[@]/#/fuzz_}"
 
-export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
-export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+sanitizer_options
 mkdir -p "$FUZZ_DIR/crashes"
 for target in "${targets[@]}"; do
-  corpus="$FUZZ_DIR/corpus/$target"
-  mkdir -p "$corpus"
-  log="$FUZZ_DIR/fuzz_$target.log"
-  echo "== fuzz_$target for ${seconds} s${FUZZ_RUNS:+, at most $FUZZ_RUNS executions}"
-  if ! "$FUZZ_DIR/tests/fuzz/fuzz_$target" "$corpus" "tests/fuzz/corpus/$target" \
-      -max_total_time="$seconds" -runs="${FUZZ_RUNS:--1}" \
-      -max_len="${max_len[$target]:-4096}" -timeout=10 \
-      -rss_limit_mb=4096 -print_final_stats=1 \
-      -artifact_prefix="$FUZZ_DIR/crashes/$target-" >"$log" 2>&1; then
-    tail -n 40 "$log"
-    echo "fuzz_$target FAILED: see $log and $FUZZ_DIR/crashes/" >&2
-    exit 1
-  fi
-  grep -E '^stat::number_of_executed_units|^stat::peak_rss_mb|^#[0-9]+.*DONE' "$log" || true
+    corpus="$FUZZ_DIR/corpus/$target"
+    mkdir -p "$corpus"
+    log="$FUZZ_DIR/fuzz_$target.log"
+    echo "== fuzz_$target for ${seconds} s${FUZZ_RUNS:+, at most $FUZZ_RUNS executions}"
+    if ! "$FUZZ_DIR/tests/fuzz/fuzz_$target" "$corpus" "tests/fuzz/corpus/$target" \
+        -max_total_time="$seconds" -runs="${FUZZ_RUNS:--1}" \
+        -max_len="${max_len[$target]:-4096}" -timeout=10 \
+        -rss_limit_mb=4096 -print_final_stats=1 \
+        -artifact_prefix="$FUZZ_DIR/crashes/$target-" >"$log" 2>&1; then
+        tail -n 40 "$log"
+        fail "fuzz_$target FAILED: see $log and $FUZZ_DIR/crashes/"
+    fi
+    grep -E '^stat::number_of_executed_units|^stat::peak_rss_mb|^#[0-9]+.*DONE' "$log" || true
 done

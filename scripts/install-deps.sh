@@ -5,23 +5,31 @@
 #   scripts/install-deps.sh run       building and starting the program
 #   scripts/install-deps.sh package   that, and building its Debian package
 #   scripts/install-deps.sh [test]    everything: tests, benchmarks, fuzzing, the package checks
+#   scripts/install-deps.sh arm64     everything, and cross-building for arm64 with its tests under qemu
 #
-# Every name is one that Debian 12 and Debian 13 both carry, for amd64 and
-# arm64 alike: no package is named by a version number that one release
-# lacks (clang's runtimes and llvm-symbolizer come through the unversioned
-# names, which pull in each release's own LLVM).
+# Each set holds the ones above it. Every name is one that Debian 12 and
+# Debian 13 both carry, for amd64 and arm64 alike: no package is named by a
+# version number that one release lacks (clang's runtimes and
+# llvm-symbolizer come through the unversioned names, which pull in each
+# release's own LLVM).
+#
+# Installed once per run: whoever installed a set (scripts/bootstrap.sh, CI)
+# says so in VELMORIN_DEPS_DONE, and a call for that set or one above it
+# (the Makefile's deps targets) then returns at once.
 set -euo pipefail
+# shellcheck source=lib.sh
+. "$(dirname "$0")/lib.sh"
 
 profile=${1:-test}
 
 # Building the program and starting it.
 run_packages=(
-  make cmake ninja-build g++
-  qt6-base-dev libgl-dev                       # Qt 6 Widgets (Gui's CMake files want GL headers)
-  libxcb1-dev                                  # the window icon on X11; the start-up benchmark
-  librsvg2-bin                                 # renders the PNG icons from the SVG at build time
-  dpkg-dev                                     # the build's hardening flags (dpkg-buildflags)
-  fonts-liberation                             # metric-compatible stand-ins for the window's fonts
+    make cmake ninja-build g++
+    qt6-base-dev libgl-dev                    # Qt 6 Widgets (Gui's CMake files want GL headers)
+    libxcb1-dev                               # the window icon on X11; the start-up benchmark
+    librsvg2-bin                              # renders the PNG icons from the SVG at build time
+    dpkg-dev                                  # the build's hardening flags (dpkg-buildflags)
+    fonts-liberation                          # metric-compatible stand-ins for the window's fonts
 )
 # Where long double is not the x87 type (arm64), calc emulates it with MPFR.
 case $(dpkg --print-architecture) in
@@ -32,45 +40,61 @@ esac
 # executable with file; the metainfo is written for the release's AppStream.
 package_packages=(file appstream)
 test_packages=(
-  libgtest-dev libbenchmark-dev                # tests and benchmarks
-  libmpfr-dev                                  # extended arithmetic emulated (VELMORIN_SOFT_EXTENDED)
-  xvfb xauth                                   # screenshots and checks on a real X server
-  binutils                                     # readelf, to look at the embedded version resource
-  desktop-file-utils                           # validator for the desktop entry (appstream: the metainfo)
-  lintian devscripts                           # the package check: lintian, hardening-check
-  x11-utils                                    # the package check: xwininfo, xprop (the window's icon)
-  at-spi2-core python3-pyatspi dbus-daemon     # AT-SPI check: accessibility bus, client, dbus-run-session
-  mmdebstrap                                   # the fresh-root checks
-  clang libclang-rt-dev llvm                   # libFuzzer, its sanitizer runtimes, llvm-symbolizer
+    libgtest-dev libbenchmark-dev             # tests and benchmarks
+    libmpfr-dev                               # extended arithmetic emulated (VELMORIN_SOFT_EXTENDED)
+    xvfb xauth                                # screenshots and checks on a real X server
+    binutils                                  # readelf, to look at the embedded version resource
+    desktop-file-utils                        # validator for the desktop entry (appstream: the metainfo)
+    lintian devscripts                        # the package check: lintian, hardening-check
+    x11-utils                                 # the package check: xwininfo, xprop (the window's icon)
+    twm xdotool imagemagick                   # make screenshots: a plain window manager, clicks and keys, captures
+    at-spi2-core python3-pyatspi dbus-daemon  # AT-SPI check: accessibility bus, client, dbus-run-session
+    mmdebstrap                                # the fresh-root checks
+    clang libclang-rt-dev llvm                # libFuzzer, its sanitizer runtimes, llvm-symbolizer
+    clang-format shellcheck                   # CI's format and script checks
+)
+# Cross-building for arm64 and running its tests under qemu-user: the cross
+# compiler and qemu for this machine, and the arm64 development packages
+# through Debian's multiarch. The arm64 packages share their versions with
+# this machine's own, so apt may bring installed packages up to the
+# release's current versions; it removes none. Qt's code generators (moc,
+# uic, rcc) run from this machine's qt6-base-dev-tools (the run set).
+arm64_packages=(
+    g++-aarch64-linux-gnu                     # the cross compiler and binutils
+    qemu-user-static                          # runs the arm64 tests and the version generator
+    qt6-base-dev:arm64 libgl-dev:arm64        # Qt 6 Widgets (Gui's CMake files want GL)
+    libxcb1-dev:arm64                         # the window icon on X11
+    qt6-qpa-plugins:arm64                     # offscreen and xcb platforms for the tests
+    libgtest-dev:arm64                        # tests
+    libmpfr-dev:arm64 libgmp-dev:arm64        # extended arithmetic where long double is not x87
 )
 
-case $profile in
-run) packages=("${run_packages[@]}") ;;
-package) packages=("${run_packages[@]}" "${package_packages[@]}") ;;
-test) packages=("${run_packages[@]}" "${package_packages[@]}" "${test_packages[@]}") ;;
-*)
-  echo "usage: $0 [run|package|test]" >&2
-  exit 2
-  ;;
-esac
-
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-[ ${#missing[@]} -eq 0 ] && exit 0
-
-sudo=""
-if [ "$(id -u)" -ne 0 ]; then
-  if ! command -v sudo >/dev/null; then
-    echo "Missing: ${missing[*]}" >&2
-    echo "Run this as root, or install sudo, to install them." >&2
-    exit 1
-  fi
-  sudo="sudo"
+# rank SET: its place in the order of the sets, each holding those before it.
+rank() {
+    case $1 in
+    run) echo 0 ;;
+    package) echo 1 ;;
+    test) echo 2 ;;
+    arm64) echo 3 ;;
+    *) echo -1 ;;
+    esac
+}
+[ "$(rank "$profile")" -ge 0 ] || {
+    echo "usage: $0 [run|package|test|arm64]" >&2
+    exit 2
+}
+if [ "$(rank "${VELMORIN_DEPS_DONE:-}")" -ge "$(rank "$profile")" ]; then
+    exit 0
 fi
-echo "Installing: ${missing[*]}"
-# Waits for another apt run on the machine to end rather than failing.
-apt_get() { $sudo env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 "$@"; }
-apt_get update -qq
-apt_get install -y -qq --no-install-recommends "${missing[@]}"
+
+packages=("${run_packages[@]}")
+[ "$profile" = run ] || packages+=("${package_packages[@]}")
+[ "$(rank "$profile")" -lt "$(rank test)" ] || packages+=("${test_packages[@]}")
+if [ "$profile" = arm64 ]; then
+    packages+=("${arm64_packages[@]}")
+    if ! grep -qx arm64 <<<"$(dpkg --print-foreign-architectures)"; then
+        echo "Adding the arm64 architecture to dpkg"
+        as_root dpkg --add-architecture arm64
+    fi
+fi
+install_missing "${packages[@]}"

@@ -24,10 +24,12 @@
 # (scripts/install-deps.sh installs them); with --fresh-root also mmdebstrap
 # and access to the Debian archive.
 set -euo pipefail
+# shellcheck source=lib.sh
+. "$(dirname "$0")/lib.sh"
 
 fresh_root=false
 suites=""
-build=build-package
+build="build-package"
 for arg in "$@"; do
     case $arg in
     --fresh-root) fresh_root=true ;;
@@ -46,33 +48,21 @@ done
 build=$(realpath -m "$build")
 cd "$(dirname "$0")/.."
 app_id=io.github.velmorin.Velmorin
-sudo=""
-[ "$(id -u)" -eq 0 ] || sudo="sudo"
-# Waits for another apt run on the machine to end rather than failing.
-apt_get() { $sudo env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 "$@"; }
 
 step() { printf '\n== %s\n' "$*"; }
-fail() {
-    printf 'package-check: %s\n' "$*" >&2
-    exit 1
-}
 
 # hardened PROGRAM: every protection that Debian's hardening-check can find.
 hardened() { scripts/hardening-check.sh "$1" || fail "hardening-check: $1 lacks a protection"; }
 
 # Removing the package afterwards must not take away an installation the
 # user made.
-if dpkg-query -W -f='${Status}' velmorin 2>/dev/null | grep -q "install ok installed"; then
+if is_installed velmorin; then
     fail "a velmorin package is installed already; remove it first (apt-get remove velmorin)"
 fi
 
 step "Building the package in $build"
 scripts/build-package.sh "$build"
-debs=("$build"/velmorin_*.deb)
-if [ ${#debs[@]} -ne 1 ] || [ ! -f "${debs[0]}" ]; then
-    fail "expected one velmorin_*.deb in $build"
-fi
-deb=$(realpath "${debs[0]}")
+deb=$(one_deb "$build")
 echo "Package: $deb"
 
 step "Contents"
@@ -115,10 +105,7 @@ for library in libQt6Core libQt6Gui libQt6Widgets; do
 done
 
 step "lintian --pedantic"
-# No tag of any level; one that does not apply is overridden in the package,
-# with its reason (resources/debian/velmorin.lintian-overrides).
-lintian --pedantic --display-info --fail-on error,warning,info,pedantic "$deb" ||
-    fail "lintian found problems in the package"
+lintian_check "$deb"
 overrides=$contents/usr/share/lintian/overrides/velmorin
 if [ -f "$overrides" ]; then
     echo "passed, with these overrides:"
@@ -173,17 +160,12 @@ validated validate --pedantic --no-net "$contents/usr/share/metainfo/$app_id.met
 validated validate-tree --pedantic --no-net "$contents"
 
 step "Installing with apt"
-installed_packages() {
-    dpkg-query -W -f='${db:Status-Abbrev} ${Package}:${Architecture}\n' |
-        awk '$1 == "ii" { print $2 }' | sort
-}
 before=$(installed_packages)
-# Processes the checks started, ended whatever happens.
-started=()
+# The processes the checks start are ended whatever happens.
+pid=""
 cleanup() {
-    if [ ${#started[@]} -gt 0 ]; then
-        kill "${started[@]}" 2>/dev/null || true
-    fi
+    [ -z "$pid" ] || kill "$pid" 2>/dev/null || true
+    stop_xvfb
     step "Removing the package again"
     # Also whatever apt installed for it, so the machine is left as it was.
     after=$(installed_packages)
@@ -210,57 +192,38 @@ cmp -s <(readelf -x .velmorin.version "$installed") \
 
 step "Starting $installed (offscreen)"
 log=$contents/velmorin.log
-QT_QPA_PLATFORM=offscreen "$installed" >"$log" 2>&1 &
-pid=$!
-sleep 2
-if ! kill -0 "$pid" 2>/dev/null; then
-    status=0
-    wait "$pid" || status=$?
-    cat "$log" >&2
-    fail "the installed program ended within 2 s (exit status $status)"
-fi
-echo "running after 2 s (pid $pid)"
-kill "$pid"
-wait "$pid" 2>/dev/null || true
-if [ -s "$log" ]; then
-    echo "its output:"
-    cat "$log"
-fi
+QT_QPA_PLATFORM=offscreen still_running 2 "$log" "$installed"
 
 step "The window's icon on an X server"
 # Window managers that do not look the desktop entry up show the icon the
 # window carries itself, in _NET_WM_ICON.
-# Xvfb picks a free display and writes its number to the pipe.
-mkfifo "$contents/display"
-Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$contents/display" >"$contents/xvfb.log" 2>&1 &
-xvfb=$!
-started+=("$xvfb")
-read -r -t 30 display <"$contents/display" || fail "Xvfb did not start: $(cat "$contents/xvfb.log")"
+start_xvfb "$contents"
+display=$xvfb_display
 # On X, whatever platform the caller chose for the other checks (CI runs
 # them offscreen).
-QT_QPA_PLATFORM=xcb DISPLAY=:$display "$installed" >"$log" 2>&1 &
+QT_QPA_PLATFORM=xcb DISPLAY=$display "$installed" >"$log" 2>&1 &
 pid=$!
-started+=("$pid")
 # The top-level window, by its class (the program's leader window has the
 # bare title too), and its icon once it is set: at most 10 s.
 window=""
 icons=""
 for _ in $(seq 50); do
-    window=$(xwininfo -display ":$display" -root -tree |
+    window=$(xwininfo -display "$display" -root -tree |
         awk '/\("velmorin" "Velmorin"\)/ && !found { print $1; found = 1 }')
     if [ -n "$window" ]; then
         # -len: the four sizes take some 350 kB, more than xprop reads by default.
-        icons=$(xprop -display ":$display" -len 4000000 -id "$window" _NET_WM_ICON |
+        icons=$(xprop -display "$display" -len 4000000 -id "$window" _NET_WM_ICON |
             grep -o 'Icon ([0-9]* x [0-9]*)' || true)
         # The program writes one size at a time, the largest first.
         grep -qx 'Icon (48 x 48)' <<<"$icons" && break
     fi
     sleep 0.2
 done
-[ -n "$window" ] || fail "no Velmorin window on display :$display within 10 s: $(cat "$log")"
-kill "$pid" "$xvfb"
-wait "$pid" "$xvfb" 2>/dev/null || true
-started=()
+[ -n "$window" ] || fail "no Velmorin window on display $display within 10 s: $(cat "$log")"
+kill "$pid"
+wait "$pid" 2>/dev/null || true
+pid=""
+stop_xvfb
 echo "window $window, _NET_WM_ICON:"
 echo "$icons"
 for size in 48 64 128 256; do
@@ -268,37 +231,17 @@ for size in 48 64 128 256; do
 done
 
 if $fresh_root; then
-    if [ -z "$suites" ]; then
-        # shellcheck source=/dev/null
-        suites=$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")
-    fi
-    command -v mmdebstrap >/dev/null || fail "--fresh-root needs mmdebstrap"
-    cat >"$contents/start-check.sh" <<'END'
-QT_QPA_PLATFORM=offscreen /usr/bin/velmorin >/tmp/velmorin.log 2>&1 &
-pid=$!
-sleep 2
-if kill -0 "$pid" 2>/dev/null; then
-    echo "fresh root: /usr/bin/velmorin running after 2 s (pid $pid)"
-    kill "$pid"
-    exit 0
-fi
-cat /tmp/velmorin.log
-echo "fresh root: /usr/bin/velmorin ended within 2 s"
-exit 1
-END
-    # The root lives only while mmdebstrap runs its hooks (target /dev/null);
-    # the hooks run with the root's /proc and /dev mounted.
-    install_hook="chroot \"\$1\" env DEBIAN_FRONTEND=noninteractive"
-    install_hook+=" apt-get install -y -q --no-install-recommends /tmp/$(basename "$deb")"
+    [ -n "$suites" ] || suites=$(debian_release)
+    # In the root, apt installs the package and only what its Depends line
+    # names, and the program starts.
+    in_root=(
+        "apt_get install -y -q --no-install-recommends /tmp/$(basename "$deb")"
+        "dpkg-query -W velmorin qt6-qpa-plugins"
+        "QT_QPA_PLATFORM=offscreen still_running 2 /tmp/velmorin.log /usr/bin/velmorin"
+    )
     for suite in ${suites//,/ }; do
         step "Installing into a fresh Debian $suite root"
-        # shellcheck disable=SC2016 # "$1" is the root, for mmdebstrap's hooks to expand.
-        $sudo mmdebstrap --quiet --variant=apt \
-            --customize-hook="copy-in $deb $contents/start-check.sh /tmp" \
-            --customize-hook="$install_hook" \
-            --customize-hook='chroot "$1" dpkg-query -W velmorin qt6-qpa-plugins' \
-            --customize-hook='chroot "$1" sh /tmp/start-check.sh' \
-            "$suite" /dev/null ||
+        fresh_root "$suite" apt "" "$(printf '%s\n' "${in_root[@]}")" "$deb" ||
             fail "installing and starting the package in a fresh $suite root failed"
     done
 fi

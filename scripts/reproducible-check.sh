@@ -12,11 +12,13 @@
 # packaged again under another SOURCE_DATE_EPOCH must differ.
 #
 # --arm64 checks the arm64 package of the cross build instead (the tools of
-# scripts/install-deps-arm64.sh). --windows checks the Windows installer and
+# scripts/install-deps.sh arm64). --windows checks the Windows installer and
 # zip instead (scripts/build-windows-package.sh), byte for byte; there the
 # zip packaged again under another SOURCE_DATE_EPOCH must differ. WERROR and
 # JOBS go to the builds.
 set -euo pipefail
+# shellcheck source=lib.sh
+. "$(dirname "$0")/lib.sh"
 
 cmake_args=()
 windows=false
@@ -34,10 +36,6 @@ case ${1:-} in
     ;;
 esac
 cd "$(dirname "$0")/.."
-fail() {
-    printf 'reproducible-check: %s\n' "$*" >&2
-    exit 1
-}
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -63,24 +61,28 @@ if $windows; then
     echo "== Second build: $work/b/out, umask 077, POSIX locale, UTC+14"
     (cd "$second" && umask 077 && env LC_ALL=POSIX TZ=Pacific/Kiritimati \
         scripts/build-windows-package.sh "$work/b/out")
+    # The one file of a kind a build wrote.
+    windows_file() {
+        local files=("$1"/Velmorin-*-win64."$2")
+        if [ ${#files[@]} -ne 1 ] || [ ! -f "${files[0]}" ]; then
+            fail "no .$2 in $1"
+        fi
+        echo "${files[0]}"
+    }
     for kind in exe zip; do
-        one=("$first"/build-windows-package/Velmorin-*-win64."$kind")
-        two=("$work"/b/out/Velmorin-*-win64."$kind")
-        if [ ! -f "${one[0]}" ] || [ ! -f "${two[0]}" ]; then
-            fail "a build wrote no .$kind"
+        built_first=$(windows_file "$first/build-windows-package" "$kind")
+        built_second=$(windows_file "$work/b/out" "$kind")
+        if ! cmp "$built_first" "$built_second"; then
+            [ "$kind" != zip ] || compare_zips "$built_first" "$built_second"
+            fail "the two builds of $(git rev-parse --short HEAD) differ: $(basename "$built_first")"
         fi
-        if ! cmp "${one[0]}" "${two[0]}"; then
-            [ "$kind" != zip ] || compare_zips "${one[0]}" "${two[0]}"
-            fail "the two builds of $(git rev-parse --short HEAD) differ: $(basename "${one[0]}")"
-        fi
-        echo "the same bytes: $(basename "${one[0]}") ($(sha256sum <"${one[0]}" | cut -c1-16)...)"
+        echo "the same bytes: $(basename "$built_first") ($(sha256sum <"$built_first" | cut -c1-16)...)"
     done
     echo "== The comparison must see a difference: the first build's zip packaged a day later"
     (cd "$first/build-windows-package" &&
         SOURCE_DATE_EPOCH=$((epoch + 86400)) cpack -G ZIP -B "$work/later" >/dev/null)
-    later=("$work"/later/Velmorin-*-win64.zip)
-    [ -f "${later[0]}" ] || fail "packaging again wrote no zip"
-    ! cmp -s "${one[0]}" "${later[0]}" || fail "a zip with other times compared as identical"
+    later=$(windows_file "$work/later" zip)
+    ! cmp -s "$built_first" "$later" || fail "a zip with other times compared as identical"
     echo "reproducible-check: passed: the Windows installer and zip are the same from both builds"
     exit 0
 fi
@@ -91,18 +93,16 @@ echo "== Second build: $work/b/out, umask 077, POSIX locale, UTC+14"
 (cd "$second" && umask 077 && env LC_ALL=POSIX TZ=Pacific/Kiritimati \
     scripts/build-package.sh "$work/b/out" "${cmake_args[@]}")
 
-one=("$first"/build-package/velmorin_*.deb)
-two=("$work"/b/out/velmorin_*.deb)
-[ -f "${one[0]}" ] && [ -f "${two[0]}" ] || fail "a build wrote no package"
-scripts/compare-debs.sh "${one[0]}" "${two[0]}" ||
+one=$(one_deb "$first/build-package")
+two=$(one_deb "$work/b/out")
+scripts/compare-debs.sh "$one" "$two" ||
     fail "the two builds of $(git rev-parse --short HEAD) differ (see above)"
 
 echo "== The comparison must see a difference: the first build packaged a day later"
 mkdir -p "$work/later"
 (cd "$first/build-package" && SOURCE_DATE_EPOCH=$((epoch + 86400)) cpack -B "$work/later" >/dev/null)
-later=("$work"/later/velmorin_*.deb)
-[ -f "${later[0]}" ] || fail "packaging again wrote no package"
-if scripts/compare-debs.sh "${one[0]}" "${later[0]}"; then
+later=$(one_deb "$work/later")
+if scripts/compare-debs.sh "$one" "$later"; then
     fail "a package with other times compared as identical"
 fi
-echo "reproducible-check: passed: $(basename "${one[0]}") is the same from both builds"
+echo "reproducible-check: passed: $(basename "$one") is the same from both builds"

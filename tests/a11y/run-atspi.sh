@@ -9,6 +9,8 @@
 # Exits 77 (a skip for CTest) when a tool it needs is missing: Debian's xvfb,
 # dbus (dbus-run-session), at-spi2-core and python3-pyatspi.
 set -euo pipefail
+# shellcheck source=../../scripts/lib.sh
+. "$(dirname "$0")/../../scripts/lib.sh"
 
 [ $# -eq 1 ] || {
     echo "usage: $0 PATH/TO/velmorin" >&2
@@ -40,36 +42,12 @@ fi
 }
 
 work=$(mktemp -d)
-xvfb=""
-cleanup() {
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
+trap 'stop_xvfb; rm -rf "$work"' EXIT
 
-# Xvfb chooses a free display and writes its number once it accepts clients.
-# Without -noreset it resets whenever its last client leaves (the
-# accessibility bus launcher connects only to set a property on the root
-# window), and a program connecting during the reset is refused now and then:
-# "could not connect to display".
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" \
-    2>"$work/xvfb.log" &
-xvfb=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    kill -0 "$xvfb" 2>/dev/null || {
-        cat "$work/xvfb.log" >&2
-        echo "run-atspi: Xvfb did not start" >&2
-        exit 1
-    }
-    sleep 0.1
-done
-[ -s "$work/display" ] || {
-    echo "run-atspi: Xvfb chose no display within 10 s" >&2
-    exit 1
-}
-DISPLAY=":$(head -n 1 "$work/display")"
-export DISPLAY
+# The accessibility bus launcher connects to the X server only for a moment;
+# start_xvfb's -noreset keeps that from refusing the program.
+start_xvfb "$work"
+export DISPLAY=$xvfb_display
 echo "X display $DISPLAY"
 
 # A runtime folder of this run's own keeps Qt and D-Bus away from the user's.

@@ -5,46 +5,19 @@
 // mouse wheel, page switches), each followed by a check of what the window
 // shows against rules worked out apart from the program.
 //
-// A session is a script: one action a line, so that a failing session can be
-// written out, replayed and cut down to the few actions that still fail.
+// A session is a script (script.h). Its parts: script.cpp reads and writes
+// scripts, driver.cpp plays actions on the window, checks.cpp holds what is
+// checked after each, generator.cpp draws random actions and shrinker.cpp
+// cuts a failing script down.
 
 #include <QString>
-#include <QStringList>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <optional>
-#include <vector>
+
+#include "script.h"
 
 namespace session {
-
-// One user action. `verb` says what the user does, `target` to what, `text`
-// what is typed or copied:
-//   click <control>        left click (radio items "RGHss/3", page tabs "tab/1")
-//   dclick <control>       double click
-//   key <key>              one key on the focused control ("Ctrl+V", "Up", ...)
-//   type "<text>"          characters typed one by one on the focused control
-//   copy "<text>"          text put on the clipboard (copied from elsewhere)
-//   clear                  Home, Shift+End, Delete on the focused control
-//   spin <SE> up|down      click on a spin edit's button
-//   hold <SE> up|down      press a spin button long enough to repeat, release
-//   wheel <control> up|down
-struct Action {
-    QString verb;
-    QString target;
-    QString text;
-
-    QString toLine() const;
-    static std::optional<Action> fromLine(const QString& line);
-    bool operator==(const Action&) const = default;
-};
-
-struct Script {
-    QString separator = QStringLiteral("."); // the locale's decimal separator
-    std::vector<Action> actions;
-
-    QString toText() const;
-    static std::optional<Script> fromText(const QString& text);
-};
 
 struct Counts {
     std::size_t actions = 0;

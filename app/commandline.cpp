@@ -1,0 +1,78 @@
+#include "app/commandline.h"
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QFileInfo>
+#include <QString>
+#include <cstdio>
+#include <string>
+
+#include "ui/form1.h"
+#include "utils/version.h"
+
+namespace app {
+
+namespace {
+
+// GNU's status for a command line the program cannot use.
+constexpr int kUsageError = 2;
+
+void print(std::FILE* stream, const QString& text) {
+    std::fputs(text.toLocal8Bit().constData(), stream);
+    std::fflush(stream);
+}
+
+// The version of the running executable, read from its own version resource
+// by the same reader as the status line, so that the two cannot disagree.
+QString versionText() {
+    std::string version;
+    utils::VersionString(version);
+    return ui::TForm1::kTitle + u' ' + QString::fromStdString(version) + u'\n';
+}
+
+} // namespace
+
+std::optional<int> answerCommandLine(const QStringList& arguments) {
+    if (arguments.size() <= 1) {
+        return std::nullopt;
+    }
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Spindle speeds and feed rates for the milling machine and the lathe.\n"
+                       "Without an option it opens its window; Qt's options, such as\n"
+                       "-platform and -style, are taken too."));
+    // Own options rather than addHelpOption() and addVersionOption(): the
+    // version comes from the version resource, not from a second copy of it,
+    // and every answer is printed here, with the exit status returned to
+    // main, rather than by the parser's own exit.
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Show this help and exit."));
+    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
+                                     QStringLiteral("Show the program's version and exit."));
+    parser.addOption(help);
+    parser.addOption(version);
+
+    const QString program = QFileInfo(arguments.constFirst()).fileName();
+    QString error;
+    if (!parser.parse(arguments)) {
+        error = parser.errorText();
+    } else if (!parser.positionalArguments().isEmpty()) {
+        error = QStringLiteral("Unexpected argument '%1'.")
+                    .arg(parser.positionalArguments().constFirst());
+    }
+    if (!error.isEmpty()) {
+        print(stderr, program + QStringLiteral(": ") + error + u'\n' + parser.helpText());
+        return kUsageError;
+    }
+    if (parser.isSet(help)) {
+        print(stdout, parser.helpText());
+        return 0;
+    }
+    if (parser.isSet(version)) {
+        print(stdout, versionText());
+        return 0;
+    }
+    return std::nullopt;
+}
+
+} // namespace app

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QStringList>
+#include <optional>
+
+namespace app {
+
+// Answers the options a user can give on the command line, after the
+// application object has taken out Qt's own (-platform, -style, ...):
+// --help and --version print their text on standard output, end the program
+// with status 0; an option or argument the program does not know prints an
+// error and the usage on standard error and ends it with status 2. Returns
+// that exit status, or nothing when the window is to start (no argument).
+std::optional<int> answerCommandLine(const QStringList& arguments);
+
+} // namespace app

@@ -1,0 +1,202 @@
+# shellcheck shell=bash
+# What the scripts and the test runners share, each written once. Sourced,
+# not run:
+#
+#   . "$(dirname "$0")/lib.sh"
+#
+# It defines functions and velmorin_root and changes nothing else, so a
+# script keeps its own options (set -euo pipefail) and its own folder. It needs only bash,
+# coreutils and dpkg, so it serves inside a fresh minimal root too.
+
+# The repository's top folder, for the paths below that name its files.
+velmorin_root=$(CDPATH='' cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
+# fail MESSAGE...: prints the message after the script's name and exits 1. A
+# script that is not named for what it does sets script_name.
+fail() {
+    printf '%s: %s\n' "${script_name:-$(basename "$0" .sh)}" "$*" >&2
+    exit 1
+}
+
+# as_root COMMAND...: runs the command as root, through sudo for a user.
+as_root() {
+    if [ "$(id -u)" -eq 0 ]; then
+        "$@"
+    elif command -v sudo >/dev/null; then
+        sudo "$@"
+    else
+        fail "run this as root, or install sudo"
+    fi
+}
+
+# apt_get ARGUMENT...: apt-get as root, asking nothing, and waiting up to 15
+# minutes for another apt run on the machine to end rather than failing.
+apt_get() {
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 "$@"
+}
+
+# installed_packages: every installed package as NAME:ARCH, sorted.
+installed_packages() {
+    dpkg-query -W -f='${db:Status-Abbrev} ${Package}:${Architecture}\n' |
+        awk '$1 == "ii" { print $2 }' | sort
+}
+
+# is_installed PACKAGE: whether dpkg has the package installed, NAME:ARCH
+# for that architecture and NAME for this machine's (or all). With a
+# second architecture added, dpkg-query lists a name once for each.
+is_installed() {
+    local name=${1%%:*} arch=${1#*:} found
+    [ "$arch" != "$1" ] || arch=$(dpkg --print-architecture)
+    found=$(dpkg-query -W -f='${Architecture} ${db:Status-Abbrev}\n' "$name" 2>/dev/null) || return 1
+    grep -qE "^($arch|all) ii" <<<"$found"
+}
+
+# install_missing PACKAGE...: installs those of the packages (as
+# is_installed names them) that are missing, without their recommended
+# packages; with none missing it costs one query of dpkg.
+install_missing() {
+    local native package missing=()
+    local -A installed=()
+    native=$(dpkg --print-architecture)
+    for package in $(installed_packages); do
+        installed[$package]=1
+        # Architecture: all answers for any.
+        [ "${package##*:}" != all ] || installed[${package%:all}:$native]=1
+    done
+    for package in "$@"; do
+        [ "$package" != "${package%%:*}" ] || package+=:$native
+        [ -n "${installed[$package]:-}" ] || missing+=("${package%:"$native"}")
+    done
+    [ ${#missing[@]} -gt 0 ] || return 0
+    echo "Installing: ${missing[*]}"
+    apt_get update -qq
+    apt_get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# debian_release: the codename of this machine's Debian release (bookworm,
+# trixie).
+debian_release() {
+    # shellcheck source=/dev/null
+    (. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")
+}
+
+# one_deb FOLDER [ARCH]: prints the path of the one velmorin package (of
+# ARCH, if given) in FOLDER; fails when there is none or more than one.
+one_deb() {
+    local debs=("$1"/velmorin_*.deb)
+    [ -z "${2:-}" ] || debs=("$1"/velmorin_*_"$2".deb)
+    if [ ${#debs[@]} -ne 1 ] || [ ! -f "${debs[0]}" ]; then
+        fail "expected one velmorin_*${2:+_$2}.deb in $1"
+    fi
+    realpath "${debs[0]}"
+}
+
+# lintian_check PACKAGE.deb: Debian's lintian, which must find no tag of any
+# level; one that does not apply is overridden in the package, with its
+# reason (resources/debian/velmorin.lintian-overrides).
+lintian_check() {
+    lintian --pedantic --display-info --fail-on error,warning,info,pedantic "$1" ||
+        fail "lintian found problems in $1"
+}
+
+# alive_after SECONDS PID: waits, then ends the process and succeeds if it is
+# still running; fails if it ended by itself.
+alive_after() {
+    sleep "$1"
+    kill -0 "$2" 2>/dev/null || return 1
+    kill "$2" 2>/dev/null || true
+}
+
+# still_running SECONDS LOG COMMAND...: starts the command with its output in
+# LOG and requires it to be running after SECONDS; it is then ended. If it
+# ended before, its output and exit status are shown and the script fails.
+still_running() {
+    local seconds=$1 log=$2 pid status=0
+    shift 2
+    "$@" >"$log" 2>&1 &
+    pid=$!
+    if ! alive_after "$seconds" "$pid"; then
+        wait "$pid" || status=$?
+        cat "$log" >&2
+        fail "$1 ended within $seconds s (exit status $status)"
+    fi
+    wait "$pid" 2>/dev/null || true
+    echo "$1 was running after $seconds s (pid $pid)"
+    if [ -s "$log" ]; then
+        echo "its output:"
+        cat "$log"
+    fi
+}
+
+# start_xvfb FOLDER: a private X server on a display it picks itself, which
+# writes its number to a pipe in FOLDER once it accepts clients; sets
+# xvfb_display (":N") and xvfb_pid. stop_xvfb ends it.
+#
+# -noreset: by default Xvfb resets whenever its last client leaves, and a
+# client that connects during the reset is refused now and then ("could not
+# connect to display"). Clients that connect only for a moment make that
+# happen: the accessibility bus launcher, which sets a property on the root
+# window, or xwininfo and xprop before the program is up. A private server
+# has nothing to gain from the reset.
+start_xvfb() {
+    local folder=$1 display=""
+    rm -f "$folder/xvfb.display"
+    mkfifo "$folder/xvfb.display"
+    Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1280x1024x24 \
+        3>"$folder/xvfb.display" >"$folder/xvfb.log" 2>&1 &
+    # shellcheck disable=SC2034 # read by the caller.
+    xvfb_pid=$!
+    # An Xvfb that cannot start closes the pipe: the read ends at once.
+    read -r -t 30 display <"$folder/xvfb.display" || true
+    [ -n "$display" ] || fail "Xvfb did not start: $(cat "$folder/xvfb.log")"
+    # shellcheck disable=SC2034 # read by the caller.
+    xvfb_display=:$display
+}
+
+# stop_xvfb: ends the server start_xvfb started, if any; for an EXIT trap.
+stop_xvfb() {
+    if [ -n "${xvfb_pid:-}" ]; then
+        kill "$xvfb_pid" 2>/dev/null || true
+        wait "$xvfb_pid" 2>/dev/null || true
+        xvfb_pid=""
+    fi
+}
+
+# fresh_root SUITE VARIANT PACKAGES COMMAND [FILE...]: makes a minimal root of
+# Debian SUITE with mmdebstrap and runs COMMAND (bash) in it as root, with a
+# bare environment and this file sourced; the FILEs and this file are in the
+# root's /tmp, readable by any user. VARIANT is mmdebstrap's: minbase is
+# debootstrap's set, apt only apt and the Essential packages. PACKAGES
+# (comma separated, or "") are added to it. The root lives only while
+# mmdebstrap runs its hooks (target /dev/null): the hooks run with the
+# root's /proc and /dev mounted, and mmdebstrap unmounts and removes
+# everything when they end, or fail.
+fresh_root() {
+    local suite=$1 variant=$2 packages=$3 command=$4 work files made status=0
+    shift 4
+    command -v mmdebstrap >/dev/null || fail "a fresh root needs mmdebstrap (Debian: mmdebstrap)"
+    work=$(mktemp -d)
+    cp "$velmorin_root/scripts/lib.sh" "$@" "$work/"
+    printf 'set -euo pipefail\nscript_name="fresh root"\n. /tmp/lib.sh\n%s\n' "$command" \
+        >"$work/fresh-root-command.sh"
+    chmod -R a+rX "$work"
+    files=("$work"/*)
+    made=$(date +%s)
+    # shellcheck disable=SC2016 # "$1" is the root, for mmdebstrap's hooks to expand.
+    as_root mmdebstrap --quiet --variant="$variant" ${packages:+--include="$packages"} \
+        --customize-hook="copy-in ${files[*]} /tmp" \
+        --customize-hook='echo "fresh root: made in $(($(date +%s) - '"$made"')) s"' \
+        --customize-hook='chroot "$1" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin bash /tmp/fresh-root-command.sh' \
+        "$suite" /dev/null || status=$?
+    rm -rf "$work"
+    return $status
+}
+
+# sanitizer_options: exports the settings the sanitizer runs work under:
+# leaks fail, and only the allocations of the toolkit and system libraries
+# named in tests/lsan.supp are let through.
+sanitizer_options() {
+    export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+    export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+    export LSAN_OPTIONS="suppressions=$velmorin_root/tests/lsan.supp:print_suppressions=0"
+}
