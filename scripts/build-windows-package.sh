@@ -15,14 +15,12 @@
 # times. Only the program is built (no tests).
 # WERROR=ON treats warnings as errors, JOBS sets the parallel jobs.
 set -euo pipefail
+# shellcheck source=lib.sh
+. "$(dirname "$0")/lib.sh"
 
 build=${1:-build-windows-package}
 build=$(realpath -m "$build")
 cd "$(dirname "$0")/.."
-fail() {
-    printf 'build-windows-package: %s\n' "$*" >&2
-    exit 1
-}
 
 if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
     SOURCE_DATE_EPOCH=$(git log -1 --format=%ct 2>/dev/null) ||

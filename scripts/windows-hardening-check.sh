@@ -12,11 +12,9 @@
 #
 # Needs x86_64-w64-mingw32-objdump (Debian: binutils-mingw-w64-x86-64).
 set -euo pipefail
+# shellcheck source=lib.sh
+. "$(dirname "$0")/lib.sh"
 
-fail() {
-    printf 'windows-hardening-check: %s\n' "$*" >&2
-    exit 1
-}
 if [ $# -ne 1 ] || [ ! -f "$1" ]; then
     echo "usage: $0 PROGRAM.exe" >&2
     exit 2

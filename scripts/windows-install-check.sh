@@ -18,6 +18,8 @@
 #
 # Needs wine64, Xvfb and xwininfo (Debian: wine64, xvfb, x11-utils).
 set -euo pipefail
+# shellcheck source=lib.sh
+. "$(dirname "$0")/lib.sh"
 
 if [ $# -lt 1 ] || [ ! -f "$1" ]; then
     echo "usage: $0 INSTALLER.exe [TEST.exe[:FUNCTION,...]...]" >&2
@@ -26,30 +28,17 @@ fi
 installer=$(realpath "$1")
 shift
 
-fail() {
-    printf 'windows-install-check: %s\n' "$*" >&2
-    exit 1
-}
-
 work=$(mktemp -d)
-xvfb=""
 program=""
 cleanup() {
     [ -z "$program" ] || kill "$program" 2>/dev/null || true
     WINEPREFIX=$work/prefix /usr/lib/wine/wineserver -k 2>/dev/null || true
-    [ -z "$xvfb" ] || { kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null; } || true
+    stop_xvfb
     rm -rf "$work"
 }
 trap cleanup EXIT
-
-# Xvfb writes the display it took to the pipe once it accepts clients.
-mkfifo "$work/display"
-Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1280x1024x24 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-display=""
-read -r -t 30 display <"$work/display" || true
-[ -n "$display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=:$display
+start_xvfb "$work"
+export DISPLAY=$xvfb_display
 
 export WINEPREFIX=$work/prefix WINEDEBUG=-all
 # No Mono or Gecko downloads, and no menu entries on this machine for what
