@@ -49,6 +49,8 @@ wine=/usr/lib/wine/wine64
 user=$("$wine" cmd /c 'echo %USERNAME%' 2>/dev/null | tr -d '\r')
 [ -n "$user" ] || fail "no user name inside Wine"
 home=$WINEPREFIX/drive_c/users/$user
+# The Qt the tests were built against (scripts/build-qt-windows.sh).
+qt=$("$velmorin_root"/scripts/build-qt-windows.sh --print-prefix)
 folder=$home/AppData/Local/Programs/Velmorin
 shortcut="$home/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Velmorin.lnk"
 key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Velmorin'
@@ -95,10 +97,11 @@ for t in "$@"; do
     [ "$exe" = "$t" ] || IFS=, read -r -a functions <<<"${t#*:}"
     name=$(basename "$exe")
     echo "== $name ${functions[*]} from the installed folder, on the Windows platform plugin"
-    cp "$exe" "$folder/$name"
+    # Qt Test's DLL, which the program does not ship, goes beside it too.
+    cp "$exe" "$qt/bin/Qt6Test.dll" "$folder/"
     "$wine" "$folder/$name" -platform windows "${functions[@]}" ||
         fail "$name failed in the installed folder"
-    rm "$folder/$name"
+    rm "$folder/$name" "$folder/Qt6Test.dll"
 done
 
 echo "== Uninstalling silently"
