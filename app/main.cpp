@@ -8,6 +8,7 @@
 #include "ui/form1.h"
 
 int main(int argc, char* argv[]) {
+    app::chooseDisplayForAnswers(argc, argv);
     QApplication app(argc, argv);
     // --help, --version or an option the program does not know: answered,
     // and no window.
