@@ -3,11 +3,15 @@
 #include <QStyle>
 
 #include "app/commandline.h"
+#include "calc/fpu.h"
 #include "ui/application.h"
 #include "ui/errorreporter.h"
 #include "ui/form1.h"
 
 int main(int argc, char* argv[]) {
+    // Before anything computes: the system may start the thread rounding
+    // extended steps short.
+    calc::UseExtendedPrecision();
     app::chooseDisplayForAnswers(argc, argv);
     QApplication app(argc, argv);
     // --help, --version or an option the program does not know: answered,

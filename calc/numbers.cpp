@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <locale.h>
 
+#include "calc/c_decimal.h"
 #include "calc/errors.h"
 #if VELMORIN_SOFT_EXTENDED
 #include "calc/extended.h"
@@ -210,13 +210,6 @@ bool specialText(Extended x, std::string& text) {
 // ---------------------------------------------------------------------------
 // Reading numbers
 
-// The "C" locale, so that the final conversion reads '.' whatever locale the
-// toolkit has put the process into.
-locale_t cLocale() {
-    static const locale_t locale = newlocale(LC_ALL_MASK, "C", locale_t{});
-    return locale;
-}
-
 // Decimal exponents beyond these give infinity or zero at extended width
 // whatever the digits are (the extended range spans about 1E-4951 to
 // 1.19E4932).
@@ -375,8 +368,8 @@ Extended strToFloat(std::string_view text, const NumberFormat& fmt) {
 
     // A short number, which is every number a user types, goes to the
     // conversion as it was written, only with '.' for the separator: the
-    // grammar above admits nothing that strtold would read otherwise, and
-    // strtold rounds exactly, as it does the normalised form built below for
+    // grammar above admits nothing that ReadCDecimal would read otherwise,
+    // and it rounds exactly, as it does the normalised form built below for
     // any other text. A mantissa without digits is left to that path, which
     // keeps the sign of its zero. The emulated extended type reads every
     // number from the normalised form.
@@ -393,7 +386,7 @@ Extended strToFloat(std::string_view text, const NumberFormat& fmt) {
         }
         out = std::copy(tail.begin(), tail.end(), out);
         *out = '\0';
-        const Extended value = strtold_l(buffer, nullptr, cLocale());
+        const Extended value = ReadCDecimal(buffer);
         if (std::isinf(value)) {
             throw refuse();
         }
@@ -447,7 +440,7 @@ Extended strToFloat(std::string_view text, const NumberFormat& fmt) {
     normalised.push_back('e');
     normalised.append(std::to_string(leading));
 
-    const Extended value = strtold_l(normalised.c_str(), nullptr, cLocale());
+    const Extended value = ReadCDecimal(normalised.c_str());
 #endif
     if (std::isinf(value)) {
         throw refuse();

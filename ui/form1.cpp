@@ -1,7 +1,6 @@
 #include "ui/form1.h"
 
 #include <QEvent>
-#include <QLocale>
 #include <array>
 
 #include "calc/machining.h"
@@ -22,10 +21,6 @@ namespace ui {
 
 const QString TForm1::kTitle = QStringLiteral("Velmorin");
 const QString TForm1::kCreditNotice = QStringLiteral("by the Velmorin developers");
-
-QString systemDecimalSeparator() {
-    return QLocale::system().decimalPoint();
-}
 
 namespace {
 

@@ -12,6 +12,7 @@
 
 #include "calc/numbers.h"
 #include "ui/dispatch.h"
+#include "ui/localesettings.h"
 
 namespace ui {
 
@@ -27,7 +28,6 @@ class TabSheet;
 
 // Reads the decimal separator of the user's locale.
 using DecimalSeparatorSource = std::function<QString()>;
-QString systemDecimalSeparator();
 
 class TForm1 : public QWidget {
     Q_OBJECT
@@ -105,6 +105,9 @@ private:
     EventDispatch m_dispatch;
     DecimalSeparatorSource m_decimalSeparator;
     calc::NumberFormat m_format;
+    // Turns the system's news of changed locale settings into the
+    // QEvent::LocaleChange that changeEvent reads the separator again on.
+    LocaleChangeNotifier m_localeNotifier{*this};
 };
 
 } // namespace ui

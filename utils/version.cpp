@@ -16,11 +16,7 @@ namespace {
 // separators, which the lookup reads as single ones.
 constexpr std::string_view kFileVersionPath = R"(\\StringFileInfo\\040904E4\\FileVersion)";
 
-// The executable of the running process, whatever it is called or wherever
-// it was started from.
-constexpr const char* kOwnExecutable = "/proc/self/exe";
-
-constexpr VersionInfoSource kElfFile{FileVersionInfoSize, FileVersionInfo};
+constexpr VersionInfoSource kSystemFile{FileVersionInfoSize, FileVersionInfo};
 
 } // namespace
 
@@ -37,9 +33,10 @@ void VersionStringUsing(const VersionInfoSource& source, const std::string& exeP
     int error = 0;
     const std::size_t n = source.infoSize(exePath, error);
     if (n == 0) {
-        // error is an errno value: ENODATA (61) for an executable without the
-        // version resource, or why the file could not be opened or read
-        // (ENOENT, EACCES, EIO, ...); FileVersionInfoSize says which and why.
+        // error is the system's code: on Linux an errno value, ENODATA (61)
+        // for an executable without the version resource or why the file
+        // could not be opened or read (ENOENT, EACCES, EIO, ...); on Windows
+        // GetLastError's code. FileVersionInfoSize says which and why.
         text = "error code " + std::to_string(error);
         return;
     }
@@ -70,11 +67,11 @@ void VersionStringUsing(const VersionInfoSource& source, const std::string& exeP
 }
 
 void VersionStringOf(const std::string& exePath, std::string& text) {
-    VersionStringUsing(kElfFile, exePath, text);
+    VersionStringUsing(kSystemFile, exePath, text);
 }
 
 void VersionString(std::string& text) {
-    VersionStringOf(kOwnExecutable, text);
+    VersionStringOf(OwnExecutablePath(), text);
 }
 
 } // namespace utils

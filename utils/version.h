@@ -11,8 +11,9 @@
 namespace utils {
 
 // Sets text to the file version of the running executable ("1.0.0.4"), read
-// from its version resource; or to "error code " and an errno value when the
-// file has no version information (see FileVersionInfoSize for the numbers);
+// from its version resource; or to "error code " and the system's error code
+// (errno on Linux, GetLastError() on Windows) when the file has no version
+// information (see FileVersionInfoSize for the numbers);
 // or to "getmem failed" when reserving the buffer or reading the resource
 // fails. When the resource holds no file version text stays as passed in.
 // Nothing escapes: every failure ends in one of these texts.

@@ -20,8 +20,8 @@
 #include <unistd.h>
 
 #include "check.h"
+#include "utils/elf_version_info.h"
 #include "utils/version.h"
-#include "utils/version_info.h"
 
 namespace {
 

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <clocale>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <locale.h>
 #if LDBL_MANT_DIG != 64
 #include <mpfr.h>
@@ -33,10 +35,30 @@ void skipSpaces(std::string_view& rest) {
     }
 }
 
+#if !defined(__MINGW32__)
 locale_t cLocale() {
     static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t{});
     return c;
 }
+#endif
+
+#if LDBL_MANT_DIG == 64
+#if defined(__MINGW32__)
+// MinGW-w64 has no locale objects. The fuzz programs never call setlocale, so
+// the C library stays in the "C" locale every program starts in, which its
+// strtold reads; checked on each call.
+long double readInCLocale(const std::string& text) {
+    if (std::strcmp(std::setlocale(LC_NUMERIC, nullptr), "C") != 0) {
+        std::abort();
+    }
+    return std::strtold(text.c_str(), nullptr);
+}
+#else
+long double readInCLocale(const std::string& text) {
+    return strtold_l(text.c_str(), nullptr, cLocale());
+}
+#endif
+#endif
 
 #if LDBL_MANT_DIG != 64
 // The x87 extended format in MPFR: 64 bits, m × 2^e with 0.5 <= m < 1 for
@@ -124,7 +146,7 @@ long double valueOf(const FloatText& parts) {
     text += parts.exponentNegative ? "e-" : "e";
     text += parts.exponentDigits.empty() ? "0" : parts.exponentDigits;
 #if LDBL_MANT_DIG == 64
-    return strtold_l(text.c_str(), nullptr, cLocale());
+    return readInCLocale(text);
 #else
     // MPFR reads the decimal point of the thread's locale.
     const locale_t previous = uselocale(cLocale());

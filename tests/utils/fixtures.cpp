@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <sstream>
 #include <stdexcept>
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 namespace fixture {
 
@@ -158,12 +158,19 @@ Bytes ProgramResource() {
 }
 
 TempDir::TempDir() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "velmorin-utils-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
-        throw std::runtime_error("cannot make a temporary folder");
+    // A name nobody else has: create_directory says whether this call made
+    // the folder, so a name already taken is passed over.
+    std::random_device device;
+    const std::filesystem::path base = std::filesystem::temp_directory_path();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::uint64_t tag = std::uint64_t{device()} << 32 | device();
+        const std::filesystem::path candidate = base / ("velmorin-utils-" + std::to_string(tag));
+        if (std::filesystem::create_directory(candidate)) {
+            path_ = candidate;
+            return;
+        }
     }
-    path_ = pattern;
+    throw std::runtime_error("cannot make a temporary folder");
 }
 
 TempDir::~TempDir() {

@@ -10,7 +10,10 @@
 #include <string_view>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "resources/versiongen.h"
+#include "utils/version_info.h"
 
 namespace fixture {
 
@@ -79,6 +82,14 @@ public:
 
 private:
     std::filesystem::path path_;
+};
+
+// A test with a folder of its own and the bytes of the running test program's
+// file, to write copies of it.
+class OwnExecutableCopy : public ::testing::Test {
+protected:
+    TempDir dir;
+    Bytes self = ReadFile(utils::OwnExecutablePath());
 };
 
 } // namespace fixture

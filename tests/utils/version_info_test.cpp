@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "fixtures.h"
-#include "utils/version_info.h"
+#include "utils/elf_version_info.h"
 
 namespace {
 

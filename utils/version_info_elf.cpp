@@ -1,4 +1,4 @@
-#include "utils/version_info.h"
+#include "utils/elf_version_info.h"
 
 #include <algorithm>
 #include <array>
@@ -340,6 +340,10 @@ template <typename Bytes> bool versionInfo(const Bytes& file, std::span<std::byt
 }
 
 } // namespace
+
+std::string OwnExecutablePath() {
+    return "/proc/self/exe";
+}
 
 std::size_t FileVersionInfoSize(const std::string& path, int& error) {
     const OpenFile file(path);
