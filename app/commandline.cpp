@@ -6,6 +6,7 @@
 #include <QString>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "ui/form1.h"
 #include "utils/version.h"
@@ -73,6 +74,28 @@ std::optional<int> answerCommandLine(const QStringList& arguments) {
         return 0;
     }
     return std::nullopt;
+}
+
+void chooseDisplayForAnswers(int argc, const char* const argv[]) {
+#ifdef Q_OS_UNIX
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+        if (!qEnvironmentVariableIsEmpty(name)) {
+            return;
+        }
+    }
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument == "--help" || argument == "-h" || argument == "--version" ||
+            argument == "-v") {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+            return;
+        }
+    }
+#else
+    // Windows and macOS always have their one window system.
+    Q_UNUSED(argc);
+    Q_UNUSED(argv);
+#endif
 }
 
 } // namespace app

@@ -13,4 +13,12 @@ namespace app {
 // that exit status, or nothing when the window is to start (no argument).
 std::optional<int> answerCommandLine(const QStringList& arguments);
 
+// Called before the application object exists. --help and --version answer
+// on the terminal and need no window, yet Qt's platform plugin fails to
+// start where there is no display to connect to (over ssh, on a build
+// machine): for them, and only where no display and no platform is named,
+// the toolkit's offscreen platform is chosen. Qt's -platform option still
+// takes precedence.
+void chooseDisplayForAnswers(int argc, const char* const argv[]);
+
 } // namespace app

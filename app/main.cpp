@@ -12,6 +12,7 @@ int main(int argc, char* argv[]) {
     // Before anything computes: the system may start the thread rounding
     // extended steps short.
     calc::UseExtendedPrecision();
+    app::chooseDisplayForAnswers(argc, argv);
     QApplication app(argc, argv);
     // --help, --version or an option the program does not know: answered,
     // and no window.

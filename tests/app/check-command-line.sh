@@ -63,6 +63,21 @@ expect_status "-platform offscreen --version" 0
 [ "$out" = "Velmorin $expected_version" ] ||
     fail "-platform offscreen --version printed '$out'"
 
+# Where there is no display at all (a terminal over ssh, a build machine),
+# --version and --help still answer. Windows always has its window system.
+no_display_answers=$'--version|Velmorin '"$expected_version"$'\n--help|Usage: '
+[[ ${program[-1]} != *.exe ]] || no_display_answers=""
+while IFS='|' read -r option wanted; do
+    [ -n "$option" ] || continue
+    status=0
+    env -u QT_QPA_PLATFORM -u DISPLAY -u WAYLAND_DISPLAY timeout 60 "${program[@]}" \
+        "$option" >"$work/out" 2>"$work/err" || status=$?
+    out=$(cat "$work/out")
+    err=$(cat "$work/err")
+    expect_status "$option with no display" 0
+    grep -qF -- "$wanted" <<<"$out" || fail "$option with no display printed '$out'"
+done <<<"$no_display_answers"
+
 # --help and -h: the usage, the one-line description and both options.
 for option in --help -h; do
     run "$option"
