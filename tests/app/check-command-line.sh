@@ -72,8 +72,8 @@ while IFS='|' read -r option wanted; do
     status=0
     env -u QT_QPA_PLATFORM -u DISPLAY -u WAYLAND_DISPLAY timeout 60 "${program[@]}" \
         "$option" >"$work/out" 2>"$work/err" || status=$?
-    out=$(cat "$work/out")
-    err=$(cat "$work/err")
+    out=$(output "$work/out")
+    err=$(output "$work/err")
     expect_status "$option with no display" 0
     grep -qF -- "$wanted" <<<"$out" || fail "$option with no display printed '$out'"
 done <<<"$no_display_answers"
