@@ -1,6 +1,6 @@
 # Cross-building for 64-bit ARM Linux (arm64) on a Debian machine of another
 # processor, with Debian's cross compiler and the arm64 libraries installed
-# through multiarch (scripts/install-deps-arm64.sh):
+# through multiarch (scripts/install-deps.sh arm64):
 #
 #   cmake -S . -B build-arm64 -G Ninja \
 #         -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake
@@ -23,7 +23,7 @@ set(CMAKE_LIBRARY_ARCHITECTURE aarch64-linux-gnu)
 find_program(VELMORIN_QEMU_AARCH64 qemu-aarch64-static)
 if(NOT VELMORIN_QEMU_AARCH64)
   message(FATAL_ERROR "qemu-aarch64-static not found (Debian: qemu-user-static); "
-                      "scripts/install-deps-arm64.sh installs it.")
+                      "scripts/install-deps.sh arm64 installs it.")
 endif()
 set(CMAKE_CROSSCOMPILING_EMULATOR ${VELMORIN_QEMU_AARCH64} -L /)
 

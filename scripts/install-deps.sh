@@ -26,7 +26,6 @@ profile=${1:-test}
 run_packages=(
     make cmake ninja-build g++
     qt6-base-dev libgl-dev                    # Qt 6 Widgets (Gui's CMake files want GL headers)
-    libxcb1-dev                               # the window icon on X11; the start-up benchmark
     librsvg2-bin                              # renders the PNG icons from the SVG at build time
     dpkg-dev                                  # the build's hardening flags (dpkg-buildflags)
     fonts-liberation                          # metric-compatible stand-ins for the window's fonts
@@ -43,6 +42,8 @@ test_packages=(
     libgtest-dev libbenchmark-dev             # tests and benchmarks
     libmpfr-dev                               # extended arithmetic emulated (VELMORIN_SOFT_EXTENDED)
     xvfb xauth                                # screenshots and checks on a real X server
+    libxcb1-dev                               # the X11 icon test and the start-up benchmark read the X server
+    locales-all                               # a decimal-comma C locale for the number reader's test
     binutils                                  # readelf, to look at the embedded version resource
     desktop-file-utils                        # validator for the desktop entry (appstream: the metainfo)
     lintian devscripts                        # the package check: lintian, hardening-check
@@ -63,7 +64,7 @@ arm64_packages=(
     g++-aarch64-linux-gnu                     # the cross compiler and binutils
     qemu-user-static                          # runs the arm64 tests and the version generator
     qt6-base-dev:arm64 libgl-dev:arm64        # Qt 6 Widgets (Gui's CMake files want GL)
-    libxcb1-dev:arm64                         # the window icon on X11
+    libxcb1-dev:arm64                         # the X11 icon test
     qt6-qpa-plugins:arm64                     # offscreen and xcb platforms for the tests
     libgtest-dev:arm64                        # tests
     libmpfr-dev:arm64 libgmp-dev:arm64        # extended arithmetic where long double is not x87
