@@ -78,6 +78,21 @@ ARM64_DIR ?= build-arm64
 test-arm64: deps-arm64
 	WERROR=$(WERROR) JOBS=$(JOBS) scripts/test-arm64.sh $(ARM64_DIR)
 
+WINDOWS_DIR ?= build-windows
+
+# The whole suite cross-built for 64-bit Windows with MinGW-w64 against Qt
+# for Windows built from Debian's source (once), and run under Wine.
+WINDOWS_PACKAGE_DIR ?= build-windows-package
+
+.PHONY: test-windows windows-package
+test-windows:
+	WERROR=$(WERROR) JOBS=$(JOBS) scripts/test-windows.sh $(WINDOWS_DIR)
+
+# The Windows installer and zip, the same bytes from any build folder
+# (scripts/build-windows-package.sh).
+windows-package:
+	WERROR=$(WERROR) JOBS=$(JOBS) scripts/build-windows-package.sh $(WINDOWS_PACKAGE_DIR)
+
 FUZZ_SECONDS ?= 60
 FUZZ_RUNS ?=
 SESSION_ACTIONS ?= 20000
@@ -145,4 +160,4 @@ format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD_DIR) $(ASAN_DIR) build-fuzz $(BENCH_DIR) $(SOFT_DIR) $(PACKAGE_DIR)
+	rm -rf $(BUILD_DIR) $(ASAN_DIR) build-fuzz $(BENCH_DIR) $(SOFT_DIR) $(PACKAGE_DIR) $(WINDOWS_DIR) $(WINDOWS_PACKAGE_DIR)

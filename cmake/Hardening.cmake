@@ -21,6 +21,26 @@ if(NOT VELMORIN_HARDEN OR VELMORIN_SANITIZE OR VELMORIN_FUZZ)
   return()
 endif()
 
+if(WIN32)
+  # Windows has no Debian architecture for dpkg-buildflags to answer for;
+  # these are the protections a Windows program is expected to carry.
+  # - The stack protector and the fortified library calls: MinGW-w64 has
+  #   them in libssp (libssp-0.dll, shipped beside the program), which the
+  #   compiler driver links when it is given the stack protector flag.
+  # - Address space layout randomisation with high-entropy 64-bit addresses
+  #   (needs the relocations --dynamicbase keeps) and data execution
+  #   prevention, asked for by name although the linker of Debian 12 sets
+  #   them by default: a toolchain that does not fails to link rather than
+  #   dropping them. The PE linker has no -z relro or -z now.
+  target_compile_options(velmorin_options INTERFACE -fstack-protector-strong
+    "$<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-D_FORTIFY_SOURCE=2>")
+  target_link_options(velmorin_options INTERFACE -fstack-protector-strong
+    -Wl,--dynamicbase -Wl,--high-entropy-va -Wl,--nxcompat)
+  message(STATUS "Hardening for Windows: -fstack-protector-strong, -D_FORTIFY_SOURCE=2 "
+                 "(optimised builds), ASLR with high entropy, DEP")
+  return()
+endif()
+
 find_program(VELMORIN_DPKG_BUILDFLAGS dpkg-buildflags)
 find_program(VELMORIN_DPKG_ARCHITECTURE dpkg-architecture)
 if(NOT VELMORIN_DPKG_BUILDFLAGS OR NOT VELMORIN_DPKG_ARCHITECTURE)

@@ -5,6 +5,8 @@
 #   scripts/bootstrap.sh run          only what building and running needs; builds the program alone, starts it
 #   scripts/bootstrap.sh test         everything; builds everything, runs every test
 #   scripts/bootstrap.sh test-arm64   everything, and the arm64 cross tools; the suite under qemu, the arm64 package
+#   scripts/bootstrap.sh test-windows the Windows cross tools and Wine; Qt for Windows built once from
+#                                     Debian's source, the suite under Wine
 #   scripts/bootstrap.sh install      builds the Debian package and installs it with apt
 #   scripts/bootstrap.sh uninstall    removes the installed package with apt
 #
@@ -17,13 +19,20 @@ case ${1:-} in
 run) profile=run target=run ;;
 test) profile=test target=test ;;
 test-arm64) profile=arm64 target=test-arm64 ;;
+test-windows)
+    # Needs none of the Linux test set: the Windows tools, Wine and make.
+    cd "$(dirname "$0")/.."
+    scripts/install-deps-windows.sh
+    shift
+    exec make test-windows "$@"
+    ;;
 install) profile=package target=install-package ;;
 uninstall)
     # Needs neither make nor a build.
     exec scripts/apt-install.sh --remove
     ;;
 *)
-    echo "usage: $0 run|test|test-arm64|install|uninstall" >&2
+    echo "usage: $0 run|test|test-arm64|test-windows|install|uninstall" >&2
     exit 2
     ;;
 esac

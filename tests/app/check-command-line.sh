@@ -24,13 +24,19 @@ fail() {
     failures=$((failures + 1))
 }
 
+# output FILE: what the program wrote there. A Windows program ends its
+# lines with CR LF; the texts are compared without the CR.
+output() {
+    tr -d '\r' <"$1"
+}
+
 # run ARGUMENT...: the program with these arguments on the offscreen
 # platform; sets status, out and err.
 run() {
     status=0
     QT_QPA_PLATFORM=offscreen timeout 60 "${program[@]}" "$@" >"$work/out" 2>"$work/err" || status=$?
-    out=$(cat "$work/out")
-    err=$(cat "$work/err")
+    out=$(output "$work/out")
+    err=$(output "$work/err")
 }
 
 # expect NAME WANTED_STATUS: the status of the last run.
@@ -51,8 +57,8 @@ done
 status=0
 env -u QT_QPA_PLATFORM -u DISPLAY -u WAYLAND_DISPLAY timeout 60 "${program[@]}" \
     -platform offscreen --version >"$work/out" 2>"$work/err" || status=$?
-out=$(cat "$work/out")
-err=$(cat "$work/err")
+out=$(output "$work/out")
+err=$(output "$work/err")
 expect_status "-platform offscreen --version" 0
 [ "$out" = "Velmorin $expected_version" ] ||
     fail "-platform offscreen --version printed '$out'"
@@ -66,8 +72,8 @@ while IFS='|' read -r option wanted; do
     status=0
     env -u QT_QPA_PLATFORM -u DISPLAY -u WAYLAND_DISPLAY timeout 60 "${program[@]}" \
         "$option" >"$work/out" 2>"$work/err" || status=$?
-    out=$(cat "$work/out")
-    err=$(cat "$work/err")
+    out=$(output "$work/out")
+    err=$(output "$work/err")
     expect_status "$option with no display" 0
     grep -qF -- "$wanted" <<<"$out" || fail "$option with no display printed '$out'"
 done <<<"$no_display_answers"

@@ -41,11 +41,7 @@
 #include <thread>
 #include <vector>
 
-#include <signal.h>
-#include <sys/prctl.h>
-#include <sys/resource.h>
-#include <unistd.h>
-
+#include "process.h"
 #include "session.h"
 #include "support.h"
 
@@ -57,19 +53,6 @@ std::uint64_t setting(const char* name, std::uint64_t fallback) {
     bool ok = false;
     const std::uint64_t value = qEnvironmentVariable(name).toULongLong(&ok);
     return ok ? value : fallback;
-}
-
-// This process's resident size in KiB (0 where it cannot be read).
-std::uint64_t residentKib() {
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly)) {
-        return 0;
-    }
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    const long page = ::sysconf(_SC_PAGESIZE);
-    return fields.size() > 1 && page > 0
-               ? fields[1].toULongLong() * static_cast<std::uint64_t>(page) / 1024
-               : 0;
 }
 
 // Aborts the run, naming the seed (0 for a script) and action, when no action
@@ -116,16 +99,6 @@ private:
     std::thread m_thread;
 };
 
-// This process's processor time, user and system, in seconds.
-double processorSeconds() {
-    rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
-    const auto seconds = [](const timeval& t) {
-        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
-    };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
 // The running totals of a run of seeds, printed as a progress line every
 // `interval` and as the closing line. Where the sessions run in this process,
 // the rates are also given per second of its processor time, which a busy
@@ -161,7 +134,7 @@ public:
         }
         m_lastRate = rate;
         m_printed = Clock::now();
-        m_processorPrinted = processorSeconds();
+        m_processorPrinted = session::process::processorSeconds();
         m_actionsPrinted = now.actions;
         std::printf("session progress: %llu of %llu seeds done, %s\n",
                     static_cast<unsigned long long>(m_seedsDone),
@@ -175,8 +148,9 @@ public:
     // the one interval).
     void printTotals(std::uint64_t memoryKib) {
         m_memoryKib = memoryKib;
-        const Rate whole{average(m_done.actions),
-                         perSecond(m_done.actions, processorSeconds() - m_processorStart)};
+        const Rate whole{
+            average(m_done.actions),
+            perSecond(m_done.actions, session::process::processorSeconds() - m_processorStart)};
         const Rate first = m_firstRate.value_or(whole);
         const Rate last = m_lastRate.value_or(whole);
         const auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
@@ -215,7 +189,7 @@ private:
     Rate rateSince(std::size_t actions) const {
         const std::size_t done = actions - m_actionsPrinted;
         return {perSecond(done, Clock::now() - m_printed),
-                perSecond(done, processorSeconds() - m_processorPrinted)};
+                perSecond(done, session::process::processorSeconds() - m_processorPrinted)};
     }
     QString text(const Rate& rate) const {
         QString shown = QStringLiteral("%1/s").arg(rate.clock, 0, 'f', 0);
@@ -242,7 +216,7 @@ private:
     const Clock::duration m_interval;
     const bool m_inProcess;
     const Clock::time_point m_start = Clock::now();
-    const double m_processorStart = processorSeconds();
+    const double m_processorStart = session::process::processorSeconds();
     Clock::time_point m_printed = Clock::now();
     double m_processorPrinted = m_processorStart;
     std::size_t m_actionsPrinted = 0;
@@ -266,7 +240,7 @@ bool isWorker() {
 void report(std::uint64_t seed, const session::Counts& counts, bool done) {
     std::printf("@session %llu %zu %zu %zu %d %llu\n", static_cast<unsigned long long>(seed),
                 counts.actions, counts.boxes, counts.checks, done ? 1 : 0,
-                static_cast<unsigned long long>(residentKib()));
+                static_cast<unsigned long long>(session::process::residentKib()));
     std::fflush(stdout);
 }
 
@@ -375,6 +349,7 @@ private:
         // Each worker watches its own session; this one only hears them, so
         // it waits longer and a hang is named by the worker first.
         Watchdog watchdog(std::chrono::minutes(3));
+        session::process::Workers workers;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QString::fromLatin1(kWorkerVariable), QStringLiteral("1"));
         environment.insert(QStringLiteral("VELMORIN_SESSION_JOBS"), QStringLiteral("1"));
@@ -395,9 +370,10 @@ private:
                 worker.process->setProcessChannelMode(QProcess::MergedChannels);
                 // A worker ends with the run that started it, even when that
                 // run is interrupted.
-                worker.process->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+                workers.prepare(*worker.process);
                 worker.process->start(QCoreApplication::applicationFilePath(),
                                       {QStringLiteral("randomSessions")});
+                workers.started(*worker.process);
                 watchdog.at(worker.seed, 0);
                 running.push_back(std::move(worker));
             }
@@ -482,7 +458,7 @@ private slots:
             QVERIFY2(record.isOpen(), "no temporary file for the session's script");
             Clock::time_point reported = Clock::now();
             Clock::time_point measured = Clock::now();
-            std::uint64_t memoryKib = residentKib();
+            std::uint64_t memoryKib = session::process::residentKib();
             const session::Outcome outcome = session::runRandom(
                 seed, actions, [&](const session::Action& action) { record.add(action); },
                 [&](std::size_t i, const session::Counts& counts) {
@@ -491,7 +467,7 @@ private slots:
                         // Reading /proc at every action would cost more than some actions.
                         if (Clock::now() - measured >= std::chrono::seconds(1)) {
                             measured = Clock::now();
-                            memoryKib = residentKib();
+                            memoryKib = session::process::residentKib();
                         }
                         tally.tick(counts, memoryKib);
                     } else if (Clock::now() - reported >= std::chrono::seconds(1)) {
@@ -534,7 +510,7 @@ private slots:
                 report(seed, outcome.counts, true);
             }
         }
-        tally.printTotals(residentKib());
+        tally.printTotals(session::process::residentKib());
     }
 
     void replay() {

@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Builds what a Windows user downloads, the same bytes from the same commit
+# whatever the build folder, the time, the umask, the locale and the time
+# zone:
+#
+#   scripts/build-windows-package.sh [BUILD_DIR]   (default: build-windows-package)
+#
+# writes BUILD_DIR/Velmorin-<version>-win64.exe (the installer) and
+# BUILD_DIR/Velmorin-<version>-win64.zip (the portable folder). Qt for
+# Windows comes from scripts/build-qt-windows.sh (built once, then reused).
+# Every time that goes into them is SOURCE_DATE_EPOCH, taken from the
+# commit's date when it is not set: the zip's members, the times Qt's
+# resource compiler records, and the PE header time of each .exe and .dll,
+# which strip writes (the linker writes none); the installer keeps no file
+# times. Only the program is built (no tests).
+# WERROR=ON treats warnings as errors, JOBS sets the parallel jobs.
+set -euo pipefail
+# shellcheck source=lib.sh
+. "$(dirname "$0")/lib.sh"
+
+build=${1:-build-windows-package}
+build=$(realpath -m "$build")
+cd "$(dirname "$0")/.."
+
+if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
+    SOURCE_DATE_EPOCH=$(git log -1 --format=%ct 2>/dev/null) ||
+        fail "not a git checkout: set SOURCE_DATE_EPOCH to the release's time"
+fi
+export SOURCE_DATE_EPOCH
+umask 022
+export LC_ALL=C.UTF-8 TZ=UTC
+unset LANGUAGE
+
+scripts/install-deps-windows.sh
+qt=$(scripts/build-qt-windows.sh | tail -n 1)
+
+# A folder last built for another commit starts afresh: the resource
+# compiler's output holds the time it was built under.
+stamp=$build/velmorin-source-date-epoch
+if [ -f "$build/CMakeCache.txt" ] && [ "$(cat "$stamp" 2>/dev/null)" != "$SOURCE_DATE_EPOCH" ]; then
+    echo "build-windows-package: $build was built for another time; starting it afresh"
+    rm -rf "$build"
+fi
+mkdir -p "$build"
+echo "$SOURCE_DATE_EPOCH" >"$stamp"
+
+# The toolchain file by its relative path, which CMake finds in any clone.
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_PREFIX_PATH="$qt" \
+    -DVELMORIN_WERROR="${WERROR:-OFF}" -DVELMORIN_BUILD_TESTS=OFF -DVELMORIN_BUILD_BENCH=OFF \
+    -DVELMORIN_REPRODUCIBLE=ON
+cmake --build "$build" -j "${JOBS:-$(nproc)}"
+rm -f "$build"/Velmorin-*-win64.*
+(cd "$build" && cpack)
+for kind in exe zip; do
+    files=("$build"/Velmorin-*-win64."$kind")
+    if [ ${#files[@]} -ne 1 ] || [ ! -f "${files[0]}" ]; then
+        fail "expected one Velmorin-*-win64.$kind in $build"
+    fi
+    echo "build-windows-package: $(realpath "${files[0]}") ($(du -k "${files[0]}" | cut -f1) KiB)"
+done
+echo "build-windows-package: SOURCE_DATE_EPOCH=$SOURCE_DATE_EPOCH"
