@@ -21,16 +21,7 @@ shift || true
 build=$(realpath -m "$build")
 cd "$(dirname "$0")/.."
 
-if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
-    SOURCE_DATE_EPOCH=$(git log -1 --format=%ct 2>/dev/null) ||
-        fail "not a git checkout: set SOURCE_DATE_EPOCH to the release's time"
-fi
-export SOURCE_DATE_EPOCH
-# What a caller's settings would otherwise change: the modes of the files the
-# build writes, the order and the text of what the tools print.
-umask 022
-export LC_ALL=C.UTF-8 TZ=UTC
-unset LANGUAGE
+reproducible_environment
 
 # A folder last built for another commit starts afresh: the resource
 # compiler's output holds the time it was built under, and ninja would not

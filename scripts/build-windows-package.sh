@@ -22,14 +22,7 @@ build=${1:-build-windows-package}
 build=$(realpath -m "$build")
 cd "$(dirname "$0")/.."
 
-if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
-    SOURCE_DATE_EPOCH=$(git log -1 --format=%ct 2>/dev/null) ||
-        fail "not a git checkout: set SOURCE_DATE_EPOCH to the release's time"
-fi
-export SOURCE_DATE_EPOCH
-umask 022
-export LC_ALL=C.UTF-8 TZ=UTC
-unset LANGUAGE
+reproducible_environment
 
 scripts/install-deps-windows.sh
 qt=$(scripts/build-qt-windows.sh | tail -n 1)

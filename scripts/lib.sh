@@ -195,6 +195,21 @@ fresh_root() {
 # sanitizer_options: exports the settings the sanitizer runs work under:
 # leaks fail, and only the allocations of the toolkit and system libraries
 # named in tests/lsan.supp are let through.
+# reproducible_environment: what a package build must not take from its
+# caller: every time is SOURCE_DATE_EPOCH (the last commit's unless set),
+# and the modes of the files written and the order and text of what the
+# tools print do not follow the caller's umask, locale or time zone.
+reproducible_environment() {
+    if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
+        SOURCE_DATE_EPOCH=$(git log -1 --format=%ct 2>/dev/null) ||
+            fail "not a git checkout: set SOURCE_DATE_EPOCH to the release's time"
+    fi
+    export SOURCE_DATE_EPOCH
+    umask 022
+    export LC_ALL=C.UTF-8 TZ=UTC
+    unset LANGUAGE
+}
+
 sanitizer_options() {
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

@@ -1,5 +1,7 @@
 #include "fixtures.h"
 
+#include "utils/version.h"
+
 #include <algorithm>
 #include <fstream>
 #include <iterator>
@@ -181,6 +183,12 @@ TempDir::~TempDir() {
 std::string TempDir::write(std::string_view name, const Bytes& bytes) const {
     WriteFile(file(name), bytes);
     return file(name).string();
+}
+
+std::string VersionOf(const std::string& path) {
+    std::string text = kPassedIn;
+    utils::VersionStringOf(path, text);
+    return text;
 }
 
 } // namespace fixture

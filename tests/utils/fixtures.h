@@ -92,4 +92,13 @@ protected:
     Bytes self = ReadFile(utils::OwnExecutablePath());
 };
 
+// The version the build embeds in the test programs.
+inline const std::string kVersion = VELMORIN_PROJECT_VERSION;
+// What a test passes to VersionStringOf, to tell "left as passed in" from an
+// empty value.
+inline const std::string kPassedIn = "passed in";
+
+// VersionStringOf(path), starting from kPassedIn.
+std::string VersionOf(const std::string& path);
+
 } // namespace fixture

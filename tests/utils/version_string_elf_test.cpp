@@ -18,21 +18,13 @@
 namespace {
 
 using fixture::Bytes;
+using fixture::kPassedIn;
+using fixture::kVersion;
 using fixture::OwnExecutableCopy;
 using fixture::ToBytes;
 
-const std::string kVersion = VELMORIN_PROJECT_VERSION;
-// What the caller passes in, to tell "left as passed in" from an empty value.
-const std::string kPassedIn = "passed in";
-
 std::string errorCode(int error) {
     return "error code " + std::to_string(error);
-}
-
-std::string versionOf(const std::string& path) {
-    std::string text = kPassedIn;
-    utils::VersionStringOf(path, text);
-    return text;
 }
 
 // The texts VersionString may give for any file: an error text, the text
@@ -64,7 +56,7 @@ TEST_F(OwnExecutableCopy, WithoutTheResourceGivesTheErrorCode) {
         at = std::copy(to.begin(), to.end(), at);
     }
     ASSERT_GT(renamed, 0);
-    EXPECT_EQ(versionOf(dir.write("plain", self)), errorCode(ENODATA));
+    EXPECT_EQ(fixture::VersionOf(dir.write("plain", self)), errorCode(ENODATA));
 }
 
 // Cut short anywhere in its last pages (where the section headers and the
@@ -75,7 +67,7 @@ TEST_F(OwnExecutableCopy, TruncatedGivesADocumentedText) {
     while (length > 0) {
         length -= self.size() - length < 16384 ? 1 : std::min<std::size_t>(length, 40960);
         ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(length)), 0);
-        EXPECT_TRUE(isDocumentedOutcome(versionOf(path), std::span(self).first(length)))
+        EXPECT_TRUE(isDocumentedOutcome(fixture::VersionOf(path), std::span(self).first(length)))
             << "length " << length;
     }
 }
@@ -97,7 +89,7 @@ TEST_P(VersionStringOfFile, GivesTheDocumentedText) {
     fixture::TempDir dir;
     const std::string path =
         GetParam().file ? dir.write("file", GetParam().file()) : dir.file("missing").string();
-    EXPECT_EQ(versionOf(path), GetParam().expected);
+    EXPECT_EQ(fixture::VersionOf(path), GetParam().expected);
 }
 
 // The program's resource with one change to its description.
@@ -282,7 +274,8 @@ TEST(VersionStringOf, TruncatedFileGivesTheErrorCode) {
     const Bytes file = fixture::ElfWithResource(fixture::ProgramResource()).bytes;
     for (std::size_t length = 0; length < file.size(); ++length) {
         const Bytes cut(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(length));
-        EXPECT_EQ(versionOf(dir.write("cut", cut)), errorCode(ENODATA)) << "length " << length;
+        EXPECT_EQ(fixture::VersionOf(dir.write("cut", cut)), errorCode(ENODATA))
+            << "length " << length;
     }
 }
 
@@ -296,7 +289,7 @@ TEST(VersionStringOf, CorruptedFileGivesADocumentedText) {
               original[at] ^ std::byte{0x80}}) {
             Bytes file = original;
             file[at] = replacement;
-            EXPECT_TRUE(isDocumentedOutcome(versionOf(dir.write("corrupt", file)), file))
+            EXPECT_TRUE(isDocumentedOutcome(fixture::VersionOf(dir.write("corrupt", file)), file))
                 << "byte " << at << " set to " << std::to_integer<int>(replacement);
         }
     }

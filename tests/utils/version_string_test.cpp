@@ -16,17 +16,9 @@
 namespace {
 
 using fixture::Bytes;
+using fixture::kPassedIn;
+using fixture::kVersion;
 using fixture::ToBytes;
-
-const std::string kVersion = VELMORIN_PROJECT_VERSION;
-// What the caller passes in, to tell "left as passed in" from an empty value.
-const std::string kPassedIn = "passed in";
-
-std::string versionOf(const std::string& path) {
-    std::string text = kPassedIn;
-    utils::VersionStringOf(path, text);
-    return text;
-}
 
 TEST(VersionString, ReadsTheRunningExecutable) {
     std::string text;
@@ -43,7 +35,7 @@ TEST(VersionString, ReplacesWhatWasPassedIn) {
 using fixture::OwnExecutableCopy;
 
 TEST_F(OwnExecutableCopy, HasTheSameVersion) {
-    EXPECT_EQ(versionOf(dir.write("copy", self)), kVersion);
+    EXPECT_EQ(fixture::VersionOf(dir.write("copy", self)), kVersion);
 }
 
 // A size as large as a version resource gets.

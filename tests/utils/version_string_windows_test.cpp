@@ -16,17 +16,9 @@
 namespace {
 
 using fixture::Bytes;
+using fixture::kPassedIn;
+using fixture::kVersion;
 using fixture::ToBytes;
-
-const std::string kVersion = VELMORIN_PROJECT_VERSION;
-// What the caller passes in, to tell "left as passed in" from an empty value.
-const std::string kPassedIn = "passed in";
-
-std::string versionOf(const std::string& path) {
-    std::string text = kPassedIn;
-    utils::VersionStringOf(path, text);
-    return text;
-}
 
 // The test programs the build puts beside this one.
 std::string besideThisProgram(const char* name) {
@@ -46,20 +38,21 @@ std::string besideThisProgram(const char* name) {
 }
 
 TEST(VersionStringOf, ProgramWithoutTheResourceGivesTheErrorCode) {
-    EXPECT_TRUE(isErrorCode(versionOf(besideThisProgram(VELMORIN_PLAIN_PROGRAM))));
+    EXPECT_TRUE(isErrorCode(fixture::VersionOf(besideThisProgram(VELMORIN_PLAIN_PROGRAM))));
 }
 
 TEST(VersionStringOf, FileThatIsNoProgramGivesTheErrorCode) {
     fixture::TempDir dir;
-    EXPECT_TRUE(isErrorCode(versionOf(dir.write("text", ToBytes("echo 1.0.0.4\r\n")))));
-    EXPECT_TRUE(isErrorCode(versionOf(dir.write("empty", {}))));
-    EXPECT_EQ(versionOf(dir.file("missing").string()), "error code 2"); // ERROR_FILE_NOT_FOUND
+    EXPECT_TRUE(isErrorCode(fixture::VersionOf(dir.write("text", ToBytes("echo 1.0.0.4\r\n")))));
+    EXPECT_TRUE(isErrorCode(fixture::VersionOf(dir.write("empty", {}))));
+    EXPECT_EQ(fixture::VersionOf(dir.file("missing").string()),
+              "error code 2"); // ERROR_FILE_NOT_FOUND
 }
 
 // A resource whose only string table is another language's: the lookup finds
 // nothing and the text stays as passed in.
 TEST(VersionStringOf, OtherStringTableLeavesTheText) {
-    EXPECT_EQ(versionOf(besideThisProgram(VELMORIN_OTHER_TABLE_PROGRAM)), kPassedIn);
+    EXPECT_EQ(fixture::VersionOf(besideThisProgram(VELMORIN_OTHER_TABLE_PROGRAM)), kPassedIn);
 }
 
 // The program's resource, read back through the system's functions, holds
