@@ -19,13 +19,7 @@ case ${1:-} in
 run) profile=run target=run ;;
 test) profile=test target=test ;;
 test-arm64) profile=arm64 target=test-arm64 ;;
-test-windows)
-    # Needs none of the Linux test set: the Windows tools, Wine and make.
-    cd "$(dirname "$0")/.."
-    scripts/install-deps-windows.sh
-    shift
-    exec make test-windows "$@"
-    ;;
+test-windows) profile=windows target=test-windows ;;
 install) profile=package target=install-package ;;
 uninstall)
     # Needs neither make nor a build.

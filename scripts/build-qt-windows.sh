@@ -34,7 +34,7 @@ root=$PWD
 toolchain=$root/cmake/mingw-w64-x86_64.cmake
 jobs=${JOBS:-$(nproc)}
 
-$print_only || scripts/install-deps-windows.sh qt >&2
+$print_only || scripts/install-deps.sh windows >&2
 
 # The source package and version of the host tools: the cross-built Qt must
 # be the same release, and a point release may drop an older source.

@@ -24,7 +24,7 @@ cd "$(dirname "$0")/.."
 
 reproducible_environment
 
-scripts/install-deps-windows.sh
+scripts/install-deps.sh windows
 qt=$(scripts/build-qt-windows.sh | tail -n 1)
 
 # A folder last built for another commit starts afresh: the resource

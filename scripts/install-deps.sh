@@ -6,8 +6,11 @@
 #   scripts/install-deps.sh package   that, and building its Debian package
 #   scripts/install-deps.sh [test]    everything: tests, benchmarks, fuzzing, the package checks
 #   scripts/install-deps.sh arm64     everything, and cross-building for arm64 with its tests under qemu
+#   scripts/install-deps.sh windows   run, and cross-building for 64-bit Windows: Qt for Windows from
+#                                     Debian's source, the tests under Wine, the installer and the zip
 #
-# Each set holds the ones above it. Every name is one that Debian 12 and
+# Each of the first four sets holds the ones above it; windows holds run
+# only, since the Windows build needs none of the Linux test set. Every name is one that Debian 12 and
 # Debian 13 both carry, for amd64 and arm64 alike: no package is named by a
 # version number that one release lacks (clang's runtimes and
 # llvm-symbolizer come through the unversioned names, which pull in each
@@ -69,8 +72,25 @@ arm64_packages=(
     libgtest-dev:arm64                        # tests
     libmpfr-dev:arm64 libgmp-dev:arm64        # extended arithmetic where long double is not x87
 )
+# Cross-building for 64-bit Windows with MinGW-w64 and running the result
+# under Wine, which Debian carries for amd64 only. Qt for Windows is built
+# from Debian's qt6-base source by scripts/build-qt-windows.sh, with the host
+# tools and CMake files of the run set's qt6-base-dev (Qt6HostInfo among
+# them).
+windows_packages=(
+    g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix  # the cross compilers (posix threads)
+    binutils-mingw-w64-x86-64                 # windres, objdump, strip for Windows
+    googletest                                # GoogleTest's source, built with the cross compiler
+    icoutils                                  # the SVG icon rendered into the .exe's .ico
+    wine64 xvfb xauth                         # runs the tests, the installer and the program
+    x11-utils xdotool                         # the install check: finds the window, clicks and types
+    fonts-dejavu-core                         # fonts for the offscreen platform under Wine
+    nsis                                      # the installer (CPack's NSIS generator)
+    python3                                   # the reproducibility check lists the zips' members
+)
 
-# rank SET: its place in the order of the sets, each holding those before it.
+# rank SET: its place in the chain run < package < test < arm64, each set
+# holding those before it; windows stands beside the chain.
 rank() {
     case $1 in
     run) echo 0 ;;
@@ -80,17 +100,32 @@ rank() {
     *) echo -1 ;;
     esac
 }
-[ "$(rank "$profile")" -ge 0 ] || {
-    echo "usage: $0 [run|package|test|arm64]" >&2
-    exit 2
+# holds A B: set A includes every package of set B.
+holds() {
+    [ "$1" = "$2" ] && return 0
+    [ "$1" = windows ] && [ "$2" = run ] && return 0
+    [ "$(rank "$2")" -ge 0 ] && [ "$(rank "$1")" -ge "$(rank "$2")" ]
 }
-if [ "$(rank "${VELMORIN_DEPS_DONE:-}")" -ge "$(rank "$profile")" ]; then
+case $profile in
+run | package | test | arm64 | windows) ;;
+*)
+    echo "usage: $0 [run|package|test|arm64|windows]" >&2
+    exit 2
+    ;;
+esac
+if holds "${VELMORIN_DEPS_DONE:-none}" "$profile"; then
     exit 0
 fi
 
 packages=("${run_packages[@]}")
-[ "$profile" = run ] || packages+=("${package_packages[@]}")
-[ "$(rank "$profile")" -lt "$(rank test)" ] || packages+=("${test_packages[@]}")
+if [ "$profile" = windows ]; then
+    [ "$(dpkg --print-architecture)" = amd64 ] ||
+        fail "the Windows build runs its tests under Wine, which Debian has for amd64 only"
+    packages+=("${windows_packages[@]}")
+else
+    [ "$profile" = run ] || packages+=("${package_packages[@]}")
+    [ "$(rank "$profile")" -lt "$(rank test)" ] || packages+=("${test_packages[@]}")
+fi
 if [ "$profile" = arm64 ]; then
     packages+=("${arm64_packages[@]}")
     if ! grep -qx arm64 <<<"$(dpkg --print-foreign-architectures)"; then

@@ -4,7 +4,7 @@
 #
 #   scripts/test-windows.sh [BUILD_DIR]       (default: build-windows)
 #
-# Installs what it needs first (scripts/install-deps-windows.sh), and builds
+# Installs what it needs first (scripts/install-deps.sh windows), and builds
 # Qt for Windows from Debian's source once (scripts/build-qt-windows.sh; the
 # first run takes 12 to 25 minutes on two idle cores, later ones reuse it).
 # CTest starts each Windows program through Wine (the build's wine-run.sh,
@@ -21,7 +21,7 @@ build=$(realpath -m "$build")
 cd "$(dirname "$0")/.."
 jobs=${JOBS:-$(nproc)}
 
-scripts/install-deps-windows.sh
+scripts/install-deps.sh windows
 qt=$(scripts/build-qt-windows.sh | tail -n 1)
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
