@@ -30,12 +30,20 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 cmake --build "$build" -j "$jobs"
 scripts/windows-hardening-check.sh "$build/app/velmorin.exe"
 
-# Wine's own programs start on the first test; the prefix's Wine server is
-# ended with the run.
+# One Wine server for the whole run, kept up between the tests: each test
+# then starts only its own program, and Wine's desktop process, which the
+# first program starts, stays on this run's X server. Ended with the run.
+prefix=$build/wine-prefix
 stop() {
-    WINEPREFIX=$build/wine-prefix /usr/lib/wine/wineserver -k 2>/dev/null || true
+    WINEPREFIX=$prefix /usr/lib/wine/wineserver -k 2>/dev/null || true
     stop_xvfb
 }
 trap stop EXIT
 start_xvfb "$build"
-(cd "$build" && DISPLAY=$xvfb_display ctest --output-on-failure -j "$jobs")
+export DISPLAY=$xvfb_display
+mkdir -p "$prefix"
+# A server left over from an interrupted run of this build would refuse -p.
+WINEPREFIX=$prefix /usr/lib/wine/wineserver -k 2>/dev/null || true
+WINEPREFIX=$prefix /usr/lib/wine/wineserver -p
+"$build/wine-run.sh" --start
+(cd "$build" && ctest --output-on-failure -j "$jobs")
