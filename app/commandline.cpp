@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/console.h"
 #include "ui/form1.h"
 #include "utils/version.h"
 
@@ -37,6 +38,8 @@ std::optional<int> answerCommandLine(const QStringList& arguments) {
     if (arguments.size() <= 1) {
         return std::nullopt;
     }
+    // Every argument left after Qt's own leads to an answer or an error.
+    useStartingConsole();
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("Spindle speeds and feed rates for the milling machine and the lathe.\n"
