@@ -83,7 +83,7 @@ windows_packages=(
     googletest                                # GoogleTest's source, built with the cross compiler
     icoutils                                  # the SVG icon rendered into the .exe's .ico
     wine64 xvfb xauth                         # runs the tests, the installer and the program
-    x11-utils xdotool                         # the install check: finds the window, clicks and types
+    x11-utils x11-apps xdotool xclip          # the install check: the window found, used and read
     fonts-dejavu-core                         # fonts for the offscreen platform under Wine
     nsis                                      # the installer (CPack's NSIS generator)
     python3                                   # the reproducibility check lists the zips' members

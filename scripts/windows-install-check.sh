@@ -8,7 +8,13 @@
 #   user's own program folder, with the Start-menu entry, the uninstaller and
 #   the entry in the list of installed programs (HKCU);
 # - the installed velmorin.exe starts on Windows' own platform plugin, shows
-#   its window and is still running a few seconds later;
+#   its window with its icon and is still running a few seconds later;
+# - used as a user would, with keys and clicks (xdotool): choosing high-speed
+#   steel on aluminum at the first diameter, 1 inch, shows 1200 and 3200,
+#   read back by selecting and copying each field (the clipboard reaches X11
+#   through Wine); each click on the status line changes what the window
+#   shows, and --version prints the version the status line appends, read
+#   by the same reader from the installed program's version resource;
 # - each TEST.exe given (a Qt Test program of the same build, with the test
 #   functions named after it, or all) runs from the installed folder, so that
 #   it loads the installed DLLs and plugins, on the Windows platform plugin:
@@ -16,7 +22,8 @@
 #   functions are checked there;
 # - the uninstaller takes all of it away again.
 #
-# Needs wine64, Xvfb and xwininfo (Debian: wine64, xvfb, x11-utils).
+# Needs wine64, Xvfb, xwininfo, xprop, xwd, xdotool and xclip (Debian:
+# wine64, xvfb, x11-utils, x11-apps, xdotool, xclip).
 set -euo pipefail
 # shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh"
@@ -27,6 +34,9 @@ if [ $# -lt 1 ] || [ ! -f "$1" ]; then
 fi
 installer=$(realpath "$1")
 shift
+# The version of the installer's name, Velmorin-<version>-win64.exe.
+expected_version=$(basename "$installer" | sed -n 's/^Velmorin-\([0-9.]*\)-win64\.exe$/\1/p')
+[ -n "$expected_version" ] || fail "no version in the installer's name: $(basename "$installer")"
 
 work=$(mktemp -d)
 program=""
@@ -86,6 +96,67 @@ echo "window: $title"
 sleep 5
 kill -0 "$program" 2>/dev/null || fail "the program ended: $(cat "$work/program.log")"
 echo "still running 5 s after its window appeared"
+
+window=$(xdotool search --name '^Velmorin - ' | head -n 1)
+[ -n "$window" ] || fail "xdotool does not find the window"
+# Wine puts the icon Qt gives the window on the X window, as the icon of
+# each size it holds: width, height, then the pixels. The first must be
+# drawn (not all transparent).
+icon=$(xprop -id "$window" -notype 32c _NET_WM_ICON | sed -n 's/^_NET_WM_ICON = //p' |
+    tr -d ' ' | tr ',' '\n' | awk 'NR == 1 { w = $1 } NR == 2 { h = $1 }
+        NR > 2 && NR <= 2 + w * h && $1 != 0 { drawn++ }
+        END { if (w > 0 && h > 0 && drawn > 0) printf "%d x %d, %d pixels drawn", w, h, drawn }')
+[ -n "$icon" ] || fail "the window has no icon: $(xprop -id "$window" _NET_WM_ICON | head -c 200)"
+echo "window icon: $icon (its first size)"
+
+# key KEY...: each key to the window, as typed, a moment apart.
+key() {
+    xdotool key --window "$window" --delay 150 "$@"
+    sleep 0.5
+}
+# copied: the text of the field with the focus, as a user copies it.
+copied() {
+    printf '' | xclip -selection clipboard
+    key ctrl+a ctrl+c
+    xclip -o -selection clipboard 2>/dev/null || true
+}
+# The focus starts on the page tabs: Tab to the high-speed-steel group, Space
+# chooses its first material, aluminum; Tab past the carbide group and the
+# diameter to the low speed, then the high speed.
+xdotool windowfocus --sync "$window"
+key Tab space Tab Tab Tab
+low=$(copied)
+key Tab
+high=$(copied)
+[ "$low $high" = "1200 3200" ] ||
+    fail "high-speed steel on aluminum at 1 inch: '$low' and '$high', not 1200 and 3200"
+echo "high-speed steel, aluminum, 1 inch: $low and $high"
+
+# The status line, along the bottom of the window: each click appends the
+# version, so each changes what the window shows. With the focus on the
+# metric check box and the pointer already on the line, nothing else moves:
+# two pictures of the window a moment apart must be the same.
+key Tab
+read -r width height < <(xwininfo -id "$window" | sed -n 's/^ *Width: //p; s/^ *Height: //p' |
+    paste -s -d ' ')
+xdotool mousemove --window "$window" 40 $((height - 6))
+sleep 0.5
+shot() { xwd -silent -id "$window" | sha256sum; }
+before=$(shot)
+sleep 1
+[ "$(shot)" = "$before" ] || fail "the window changes by itself; the status line cannot be checked"
+for click in first second; do
+    xdotool click 1
+    sleep 1
+    after=$(shot)
+    [ "$after" != "$before" ] ||
+        fail "the $click click on the status line (${width} x ${height} window) changed nothing"
+    before=$after
+done
+version=$("$wine" "$folder/velmorin.exe" --version 2>&1 | tr -d '\r')
+[ "$version" = "Velmorin $expected_version" ] ||
+    fail "velmorin.exe --version: '$version', not 'Velmorin $expected_version'"
+echo "two clicks on the status line, each changed it; the installed program's version: $version"
 kill "$program"
 wait "$program" 2>/dev/null || true
 program=""
@@ -99,8 +170,18 @@ for t in "$@"; do
     echo "== $name ${functions[*]} from the installed folder, on the Windows platform plugin"
     # Qt Test's DLL, which the program does not ship, goes beside it too.
     cp "$exe" "$qt/bin/Qt6Test.dll" "$folder/"
-    "$wine" "$folder/$name" -platform windows "${functions[@]}" ||
-        fail "$name failed in the installed folder"
+    # Its report to a file: started from the installed folder, the test's
+    # standard output does not reach this script under Wine.
+    report=$work/${name%.exe}.txt
+    status=0
+    "$wine" "$folder/$name" -platform windows -o "Z:${report//\//\\},txt" "${functions[@]}" ||
+        status=$?
+    cat "$report" 2>/dev/null || true
+    [ "$status" -eq 0 ] || fail "$name failed in the installed folder"
+    # A test that ran nothing would pass too: at least one function besides
+    # Qt Test's own two must have passed, and none failed.
+    grep -Eq '^Totals: ([3-9]|[1-9][0-9]+) passed, 0 failed' "$report" ||
+        fail "$name reported no passed test function in the installed folder"
     rm "$folder/$name" "$folder/Qt6Test.dll"
 done
 
