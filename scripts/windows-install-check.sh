@@ -51,6 +51,9 @@ start_xvfb "$work"
 export DISPLAY=$xvfb_display
 
 export WINEPREFIX=$work/prefix WINEDEBUG=-all
+# The program is to show its window on Windows' own platform plugin, whatever
+# the caller's Qt settings (CI runs on the offscreen platform).
+unset QT_QPA_PLATFORM
 # No Mono or Gecko downloads, and no menu entries on this machine for what
 # is installed inside Wine.
 export WINEDLLOVERRIDES='mscoree,mshtml=;winemenubuilder.exe=d'
