@@ -93,6 +93,15 @@ test-windows:
 windows-package:
 	WERROR=$(WERROR) JOBS=$(JOBS) scripts/build-windows-package.sh $(WINDOWS_PACKAGE_DIR)
 
+# The installer installed, used, and uninstalled under Wine; the window's
+# tests of the make test-windows build run from the installed folder on
+# Windows' own platform plugin (scripts/windows-install-check.sh).
+WINDOWS_INSTALLED_TESTS ?= statusLineClicksAppendTheVersion,roadOfOneEvent,resultsCanBeSelectedAndCopied
+.PHONY: windows-install-check
+windows-install-check: windows-package
+	scripts/windows-install-check.sh $(WINDOWS_PACKAGE_DIR)/Velmorin-*-win64.exe \
+	  $(WINDOWS_DIR)/tests/ui/tst_form1.exe:$(WINDOWS_INSTALLED_TESTS)
+
 FUZZ_SECONDS ?= 60
 FUZZ_RUNS ?=
 SESSION_ACTIONS ?= 20000
