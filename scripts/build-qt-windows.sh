@@ -5,7 +5,8 @@
 #   scripts/build-qt-windows.sh                 builds it if missing; prints its prefix last
 #   scripts/build-qt-windows.sh --print-prefix  prints the prefix only (built or not)
 #
-# The cache folder is ${VELMORIN_CACHE:-~/.cache/velmorin}/qt-<version>-mingw-<hash>:
+# The cache folder is ${VELMORIN_CACHE:-~/.cache/velmorin}/qt-<version>-mingw-<hash>
+# (~/.cache is $XDG_CACHE_HOME where that is set):
 # the version is that of this machine's qt6-base-dev-tools, whose moc, rcc
 # and uic the cross build runs, and the hash covers the configure options,
 # the toolchain file and the cross compiler, so a change of any builds anew.
@@ -82,7 +83,7 @@ hash=$( {
     printf '%s\n' "$source_version" "$compiler_version" "${options[@]}"
     cat "$toolchain"
 } | sha256sum | cut -c1-12)
-cache=${VELMORIN_CACHE:-$HOME/.cache/velmorin}
+cache=${VELMORIN_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/velmorin}
 prefix=$cache/qt-$upstream_version-mingw-$hash
 stamp=$prefix/.velmorin-complete
 
