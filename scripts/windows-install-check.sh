@@ -117,11 +117,18 @@ key() {
     xdotool key --window "$window" --delay 150 "$@"
     sleep 0.5
 }
-# copied: the text of the field with the focus, as a user copies it.
+# copied: the text of the field with the focus, as a user copies it. The
+# clipboard is emptied first; a busy machine may take a while to fill it.
 copied() {
+    local text=""
     printf '' | xclip -selection clipboard
     key ctrl+a ctrl+c
-    xclip -o -selection clipboard 2>/dev/null || true
+    for _ in $(seq 1 20); do
+        text=$(xclip -o -selection clipboard 2>/dev/null || true)
+        [ -z "$text" ] || break
+        sleep 0.25
+    done
+    echo "$text"
 }
 # The focus starts on the page tabs: Tab to the high-speed-steel group, Space
 # chooses its first material, aluminum; Tab past the carbide group and the
@@ -138,20 +145,33 @@ echo "high-speed steel, aluminum, 1 inch: $low and $high"
 # The status line, along the bottom of the window: each click appends the
 # version, so each changes what the window shows. With the focus on the
 # metric check box and the pointer already on the line, nothing else moves:
-# two pictures of the window a moment apart must be the same.
+# the window is first left to settle until two pictures a second apart are
+# the same.
 key Tab
 read -r width height < <(xwininfo -id "$window" | sed -n 's/^ *Width: //p; s/^ *Height: //p' |
     paste -s -d ' ')
 xdotool mousemove --window "$window" 40 $((height - 6))
-sleep 0.5
 shot() { xwd -silent -id "$window" | sha256sum; }
-before=$(shot)
-sleep 1
-[ "$(shot)" = "$before" ] || fail "the window changes by itself; the status line cannot be checked"
+# settled: the picture of the window once it stops changing, or nothing.
+settled() {
+    local last now
+    last=$(shot)
+    for _ in $(seq 1 10); do
+        sleep 1
+        now=$(shot)
+        if [ "$now" = "$last" ]; then
+            echo "$now"
+            return
+        fi
+        last=$now
+    done
+}
+before=$(settled)
+[ -n "$before" ] || fail "the window keeps changing by itself; the status line cannot be checked"
 for click in first second; do
     xdotool click 1
-    sleep 1
-    after=$(shot)
+    after=$(settled)
+    [ -n "$after" ] || fail "the window kept changing after the $click click on the status line"
     [ "$after" != "$before" ] ||
         fail "the $click click on the status line (${width} x ${height} window) changed nothing"
     before=$after
