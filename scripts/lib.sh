@@ -192,9 +192,6 @@ fresh_root() {
     return $status
 }
 
-# sanitizer_options: exports the settings the sanitizer runs work under:
-# leaks fail, and only the allocations of the toolkit and system libraries
-# named in tests/lsan.supp are let through.
 # reproducible_environment: what a package build must not take from its
 # caller: every time is SOURCE_DATE_EPOCH (the last commit's unless set),
 # and the modes of the files written and the order and text of what the
@@ -210,6 +207,9 @@ reproducible_environment() {
     unset LANGUAGE
 }
 
+# sanitizer_options: exports the settings the sanitizer runs work under:
+# leaks fail, and only the allocations of the toolkit and system libraries
+# named in tests/lsan.supp are let through.
 sanitizer_options() {
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
