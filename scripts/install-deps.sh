@@ -10,14 +10,14 @@
 #                                     Debian's source, the tests under Wine, the installer and the zip
 #
 # Each of the first four sets holds the ones above it; windows holds run
-# only, since the Windows build needs none of the Linux test set. Every name is one that Debian 12 and
-# Debian 13 both carry, for amd64 and arm64 alike: no package is named by a
-# version number that one release lacks (clang's runtimes and
-# llvm-symbolizer come through the unversioned names, which pull in each
-# release's own LLVM).
+# only, since the Windows build needs none of the Linux test set. Every name
+# is one that Debian 12 and Debian 13 both carry, for amd64 and arm64 alike:
+# no package is named by a version number that one release lacks (clang's
+# runtimes and llvm-symbolizer come through the unversioned names, which
+# pull in each release's own LLVM).
 #
 # Installed once per run: whoever installed a set (scripts/bootstrap.sh, CI)
-# says so in VELMORIN_DEPS_DONE, and a call for that set or one above it
+# says so in VELMORIN_DEPS_DONE, and a call for that set or one it holds
 # (the Makefile's deps targets) then returns at once.
 set -euo pipefail
 # shellcheck source=lib.sh
@@ -89,22 +89,22 @@ windows_packages=(
     python3                                   # the reproducibility check lists the zips' members
 )
 
-# rank SET: its place in the chain run < package < test < arm64, each set
-# holding those before it; windows stands beside the chain.
-rank() {
+# parent SET: the set whose packages SET holds besides its own (none for run).
+parent() {
     case $1 in
-    run) echo 0 ;;
-    package) echo 1 ;;
-    test) echo 2 ;;
-    arm64) echo 3 ;;
-    *) echo -1 ;;
+    package | windows) echo run ;;
+    test) echo package ;;
+    arm64) echo test ;;
     esac
 }
 # holds A B: set A includes every package of set B.
 holds() {
-    [ "$1" = "$2" ] && return 0
-    [ "$1" = windows ] && [ "$2" = run ] && return 0
-    [ "$(rank "$2")" -ge 0 ] && [ "$(rank "$1")" -ge "$(rank "$2")" ]
+    local each=$1
+    while [ -n "$each" ]; do
+        [ "$each" = "$2" ] && return 0
+        each=$(parent "$each")
+    done
+    return 1
 }
 case $profile in
 run | package | test | arm64 | windows) ;;
@@ -113,21 +113,27 @@ run | package | test | arm64 | windows) ;;
     exit 2
     ;;
 esac
-if holds "${VELMORIN_DEPS_DONE:-none}" "$profile"; then
+if holds "${VELMORIN_DEPS_DONE:-}" "$profile"; then
     exit 0
 fi
-
-packages=("${run_packages[@]}")
-if [ "$profile" = windows ]; then
-    [ "$(dpkg --print-architecture)" = amd64 ] ||
-        fail "the Windows build runs its tests under Wine, which Debian has for amd64 only"
-    packages+=("${windows_packages[@]}")
-else
-    [ "$profile" = run ] || packages+=("${package_packages[@]}")
-    [ "$(rank "$profile")" -lt "$(rank test)" ] || packages+=("${test_packages[@]}")
+if [ "$profile" = windows ] && [ "$(dpkg --print-architecture)" != amd64 ]; then
+    fail "the Windows build runs its tests under Wine, which Debian has for amd64 only"
 fi
+
+# The set's own packages and those of the sets it holds.
+packages=()
+each=$profile
+while [ -n "$each" ]; do
+    case $each in
+    run) packages+=("${run_packages[@]}") ;;
+    package) packages+=("${package_packages[@]}") ;;
+    test) packages+=("${test_packages[@]}") ;;
+    arm64) packages+=("${arm64_packages[@]}") ;;
+    windows) packages+=("${windows_packages[@]}") ;;
+    esac
+    each=$(parent "$each")
+done
 if [ "$profile" = arm64 ]; then
-    packages+=("${arm64_packages[@]}")
     if ! grep -qx arm64 <<<"$(dpkg --print-foreign-architectures)"; then
         echo "Adding the arm64 architecture to dpkg"
         as_root dpkg --add-architecture arm64
