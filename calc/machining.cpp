@@ -58,12 +58,20 @@ template <typename Step> std::string divZeroOr(Step step) {
 
 FeedTexts feedRates(const FeedInputs& in, const NumberFormat& fmt) {
     const bool metric = in.metric;
-    const float rpm = storeSingle(in.rpm);
-    const double cl = chipLoadInches(in.chipLoad, metric);
+    const std::optional<double> cl =
+        in.chipLoad ? std::optional(chipLoadInches(*in.chipLoad, metric)) : std::nullopt;
+    // The feed proper needs the chip load and the tooth count as shown.
+    const bool feedInputsWhole = cl && in.teeth;
 
     FeedTexts out;
-    if (rpm > 0) {
-        const float ipm = storeSingle(multiply(in.teeth, multiply(rpm, cl)));
+    if (!in.rpm) {
+        out.ipm = out.tpr = out.tpi = std::string(kWholeNumberText);
+    } else if (const float rpm = storeSingle(*in.rpm); !(rpm > 0)) {
+        out.ipm = out.tpr = out.tpi = std::string(kDivZeroText);
+    } else if (!feedInputsWhole) {
+        out.ipm = out.tpr = out.tpi = std::string(kWholeNumberText);
+    } else {
+        const float ipm = storeSingle(multiply(*in.teeth, multiply(rpm, *cl)));
         const float tpr = storeSingle(divide(ipm, rpm));
         out.ipm = formatFixed(units(ipm, metric), 3, fmt);
         out.tpr = formatFixed(units(tpr, metric), 3, fmt);
@@ -73,17 +81,17 @@ FeedTexts feedRates(const FeedInputs& in, const NumberFormat& fmt) {
             const float tpi = storeSingle(divide(1000.0L, multiply(tpr, 1000.0L)));
             return formatFixed(tpi, 3, fmt);
         });
-    } else {
-        out.ipm = out.tpr = out.tpi = std::string(kDivZeroText);
     }
 
     try {
         const float erpm = storeSingle(strToFloat(in.highRpmText, fmt));
-        if (erpm > 0) {
-            const float ipmHigh = storeSingle(multiply(in.teeth, multiply(erpm, cl)));
-            out.ipmHigh = formatFixed(units(ipmHigh, metric), 3, fmt);
-        } else {
+        if (!(erpm > 0)) {
             out.ipmHigh = std::string(kDivZeroText);
+        } else if (!feedInputsWhole) {
+            out.ipmHigh = std::string(kWholeNumberText);
+        } else {
+            const float ipmHigh = storeSingle(multiply(*in.teeth, multiply(erpm, *cl)));
+            out.ipmHigh = formatFixed(units(ipmHigh, metric), 3, fmt);
         }
     } catch (const Exception&) {
         // Most often the high-speed field still holds "err" or its own name.

@@ -6,6 +6,7 @@
 // quantity is worked in inch units; metric mode converts on the way in and out.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,11 @@ inline constexpr std::string_view kAMaterialText = "a material";
 inline constexpr std::string_view kErrText = "err";
 inline constexpr std::string_view kDivZeroText = "div zero";
 inline constexpr std::string_view kInvalidText = "invalid";
+// A feed result that would be worked out from a spin edit whose text is not a
+// whole number (empty, a lone sign, a decimal separator, pasted text): the
+// field says so rather than show a number from a value that is not on the
+// screen. No digit, and short enough for the narrowest result field.
+inline constexpr std::string_view kWholeNumberText = "whole no.";
 
 // The diameter typed into the diameter field, in inches, at single precision:
 // blanks are removed first and an empty text reads 0; in metric mode the
@@ -39,11 +45,13 @@ std::int64_t spinValueOfSpeedText(std::string_view text, const NumberFormat& fmt
 // thousandths of an inch (inch mode) or hundredths of a millimetre (metric).
 double chipLoadInches(std::int32_t chipLoad, bool metric);
 
+// The three spin edits as whole numbers, or nothing where a field's text is
+// not one.
 struct FeedInputs {
-    std::int32_t rpm = 0;         // low spindle speed
-    std::int32_t chipLoad = 0;    // as the chip-load spin edit reads it
-    std::int32_t teeth = 0;       // number of teeth
-    std::string_view highRpmText; // the high spindle speed field, as text
+    std::optional<std::int32_t> rpm;      // low spindle speed
+    std::optional<std::int32_t> chipLoad; // as the chip-load spin edit reads it
+    std::optional<std::int32_t> teeth;    // number of teeth
+    std::string_view highRpmText;         // the high spindle speed field, as text
     bool metric = false;
 };
 
@@ -56,7 +64,11 @@ struct FeedTexts {
 
 // The four feed results as the feed page shows them. Never throws: a division
 // by zero shows as "div zero" in the field it belongs to, and any fault while
-// working out the high-speed feed shows as "invalid".
+// working out the high-speed feed shows as "invalid". A result whose number
+// would come from an input that is not a whole number shows
+// kWholeNumberText instead: the three low-speed results for the spindle
+// speed, all four for the chip load or the tooth count. The other results
+// are worked out as usual.
 FeedTexts feedRates(const FeedInputs& in, const NumberFormat& fmt);
 
 // Chip load converted for the unit switch, rounded to the nearest integer

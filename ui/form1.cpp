@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <array>
+#include <optional>
 
 #include "calc/machining.h"
 #include "calc/materials.h"
@@ -327,12 +328,17 @@ void TForm1::SErpmChange() {
 
 void TForm1::CBMetricClick() {
     const double diameter = calc::switchDiameter(Edit1->text().toStdString(), m_format);
-    const std::int32_t chipLoad = SEcl->value();
+    const std::optional<std::int32_t> chipLoad = SEcl->value();
     const bool toMetric = isMetric();
     for (const UnitLabelSpec& row : kUnitLabels) {
         (this->*row.field)->setCaption(QString::fromUtf8(toMetric ? row.metric : row.inch));
     }
-    SEcl->setValue(toMetric ? calc::chipLoadToMetric(chipLoad) : calc::chipLoadToInch(chipLoad));
+    // A chip load that is not a whole number has nothing to convert: its
+    // text stays as typed, and the feeds go on saying so.
+    if (chipLoad) {
+        SEcl->setValue(toMetric ? calc::chipLoadToMetric(*chipLoad)
+                                : calc::chipLoadToInch(*chipLoad));
+    }
     Edit1->setText(qs(calc::switchedDiameterText(diameter, toMetric, m_format)));
     // A chip load that reads the same in the new unit (clamped to 1 or 1000)
     // runs no change handler, yet the feeds must be shown in the new unit.

@@ -37,12 +37,17 @@ SpinEdit::SpinEdit(Range range, QWidget* parent)
     });
 }
 
-std::int32_t SpinEdit::value() const {
+std::optional<std::int32_t> SpinEdit::value() const {
     try {
         return calc::strToInt(lineEdit()->text().toStdString());
     } catch (const calc::EConvertError&) {
-        return m_range.minimum;
+        return std::nullopt;
     }
+}
+
+QVariant SpinEdit::valueProperty() const {
+    const std::optional<std::int32_t> shown = value();
+    return shown ? QVariant(*shown) : QVariant();
 }
 
 std::int32_t SpinEdit::clamp(std::int64_t value) const {
@@ -76,8 +81,10 @@ QValidator::State SpinEdit::validate(QString&, int&) const {
 void SpinEdit::fixup(QString&) const {}
 
 void SpinEdit::stepBy(int steps) {
-    onChange.guard(
-        [&] { setValue(std::int64_t{value()} + std::int64_t{steps} * m_range.increment); });
+    // The step starts from the minimum where the text has no value; the
+    // number it writes is then on the screen.
+    const std::int64_t from = value().value_or(m_range.minimum);
+    onChange.guard([&] { setValue(from + std::int64_t{steps} * m_range.increment); });
 }
 
 QAbstractSpinBox::StepEnabled SpinEdit::stepEnabled() const {
@@ -103,7 +110,19 @@ void SpinEdit::keyPressEvent(QKeyEvent* event) {
     default:
         break;
     }
-    if (const std::optional<QChar> typed = typedCharacter(*event); typed && !isTypeable(*typed)) {
+    const std::optional<QChar> typed = typedCharacter(*event);
+    if (typed && (*typed == u'.' || *typed == u',') && m_decimalSeparator.size() == 1 &&
+        *typed != m_decimalSeparator.at(0)) {
+        // Either point types the locale's separator: a keyboard layout, or
+        // the keypad's decimal key, may give the other one, and dropping it
+        // would read 1.5 as 15.
+        QKeyEvent replaced(event->type(), event->key(), event->modifiers(), m_decimalSeparator,
+                           event->isAutoRepeat(), static_cast<quint16>(event->count()));
+        QAbstractSpinBox::keyPressEvent(&replaced);
+        event->setAccepted(replaced.isAccepted());
+        return;
+    }
+    if (typed && !isTypeable(*typed)) {
         QApplication::beep();
         event->accept();
         return;
@@ -118,8 +137,9 @@ void SpinEdit::focusOutEvent(QFocusEvent* event) {
     if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason) {
         return;
     }
-    if (const std::int32_t current = value(); current != clamp(current)) {
-        onChange.guard([&] { setValue(current); });
+    if (const std::optional<std::int32_t> current = value();
+        current && *current != clamp(*current)) {
+        onChange.guard([&] { setValue(*current); });
     }
 }
 

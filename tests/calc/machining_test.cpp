@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -227,6 +228,30 @@ INSTANTIATE_TEST_SUITE_P(
                              {1200, 5, 1, "0", false},
                              kPoint,
                              {"6.000", "0.005", "200.000", "div zero"}},
+                    // Inputs that are not whole numbers: every result worked out
+                    // from one says so; the others are computed as usual.
+                    FeedCase{"SpeedNotWhole",
+                             {std::nullopt, 5, 1, "3200", false},
+                             kPoint,
+                             {"whole no.", "whole no.", "whole no.", "16.000"}},
+                    FeedCase{"ChipLoadNotWhole",
+                             {1200, std::nullopt, 1, "3200", false},
+                             kPoint,
+                             {"whole no.", "whole no.", "whole no.", "whole no."}},
+                    FeedCase{"TeethNotWhole",
+                             {1200, 5, std::nullopt, "3200", true},
+                             kPoint,
+                             {"whole no.", "whole no.", "whole no.", "whole no."}},
+                    // Where no feed is worked out at all, the condition that
+                    // stops it is shown.
+                    FeedCase{"ZeroSpeedChipLoadNotWhole",
+                             {0, std::nullopt, 1, "0", false},
+                             kPoint,
+                             {"div zero", "div zero", "div zero", "div zero"}},
+                    FeedCase{"NoHighSpeedTeethNotWhole",
+                             {std::nullopt, 5, std::nullopt, "Erpm", false},
+                             kPoint,
+                             {"whole no.", "whole no.", "whole no.", "invalid"}},
                     // The speed and the feed are both kept at single precision.
                     FeedCase{"HighSpeedExponentForm",
                              {1200, 5, 1, "1E018", false},

@@ -4,6 +4,7 @@
 #include <QStatusBar>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "calc/numbers.h"
 #include "reference.h"
@@ -62,9 +63,9 @@ double shown(long double x, bool metric) {
     return metric ? static_cast<double>(times(x, kMmPerInch)) : static_cast<double>(x);
 }
 
-// A spin edit's reading of its text: the integer, or its minimum.
-std::int32_t spinReading(const QString& text, std::int32_t minimum) {
-    return reference::readInt(text.toStdString()).value_or(minimum);
+// A spin edit's reading of its text: the whole number it shows, or nothing.
+std::optional<std::int32_t> spinReading(const QString& text) {
+    return reference::readInt(text.toStdString());
 }
 
 // The field's text without blanks, at most 200 characters.
@@ -241,7 +242,7 @@ void Runner::checkFormats() {
         } else if (field == u"Erpm") {
             decimals = 0;
         } else {
-            words << QStringLiteral("div zero");
+            words << QStringLiteral("div zero") << QStringLiteral("whole no.");
             if (field == u"resIPMhigh") {
                 words << QStringLiteral("invalid");
             }
@@ -266,19 +267,25 @@ void Runner::checkFeeds() {
     const auto fixed3 = [&](long double x) {
         return QString::fromStdString(calc::formatFixed(x, 3, fmt));
     };
-    const std::int32_t rpmValue = spinReading(text("SErpm"), 1);
-    const std::int32_t clValue = spinReading(text("SEcl"), 1);
-    const std::int32_t teeth = spinReading(text("SEtn"), 1);
+    const std::optional<std::int32_t> rpmValue = spinReading(text("SErpm"));
+    const std::optional<std::int32_t> clValue = spinReading(text("SEcl"));
+    const std::optional<std::int32_t> teeth = spinReading(text("SEtn"));
+    // A feed is shown only from whole numbers on the screen; where it would
+    // come from one that is not, the field says so.
+    const QString notWhole = QStringLiteral("whole no.");
+    const bool feedInputsWhole = clValue && teeth;
 
     // Chip load per tooth in inches, stored as double.
-    const double cl = inMetric ? static_cast<double>(over(over(clValue, 100.0L), kMmPerInch))
-                               : static_cast<double>(over(clValue, 1000.0L));
-    const float rpm = static_cast<float>(rpmValue);
+    const double cl = !clValue   ? 0.0
+                      : inMetric ? static_cast<double>(over(over(*clValue, 100.0L), kMmPerInch))
+                                 : static_cast<double>(over(*clValue, 1000.0L));
     QString ipmText = QStringLiteral("div zero");
     QString tprText = ipmText;
     QString tpiText = ipmText;
-    if (rpm > 0) {
-        const float ipm = static_cast<float>(times(teeth, times(rpm, cl)));
+    if (!rpmValue || (static_cast<float>(*rpmValue) > 0 && !feedInputsWhole)) {
+        ipmText = tprText = tpiText = notWhole;
+    } else if (const float rpm = static_cast<float>(*rpmValue); rpm > 0) {
+        const float ipm = static_cast<float>(times(*teeth, times(rpm, cl)));
         const float tpr = static_cast<float>(over(ipm, rpm));
         const long double perThou = times(tpr, 1000.0L);
         ipmText = fixed3(shown(ipm, inMetric));
@@ -293,8 +300,10 @@ void Runner::checkFeeds() {
         const float high = static_cast<float>(*erpm);
         if (!(high > 0)) {
             highText = QStringLiteral("div zero");
+        } else if (!feedInputsWhole) {
+            highText = notWhole;
         } else {
-            const long double feed = times(teeth, times(high, cl));
+            const long double feed = times(*teeth, times(high, cl));
             if (std::fabs(feed) < reference::kSingleOverflow) {
                 highText = fixed3(shown(static_cast<float>(feed), inMetric));
             }

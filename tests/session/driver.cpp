@@ -172,8 +172,8 @@ Qt::Key keyOf(QChar c) {
 // Whether a control's key filter lets a typed character through: the
 // diameter field takes digits, Backspace, the locale's separator and either
 // point (written as the locale's separator); a spin edit takes digits,
-// signs, the separator and control characters but Enter. Other controls
-// have no filter.
+// signs, the separator, either point likewise, and control characters but
+// Enter. Other controls have no filter.
 std::optional<bool> Runner::admits(QWidget* on, QChar c) const {
     const bool separator = QString(c) == m_separator.left(1);
     if (on == control("Edit1")) {
@@ -182,7 +182,8 @@ std::optional<bool> Runner::admits(QWidget* on, QChar c) const {
     }
     if (qobject_cast<QAbstractSpinBox*>(on) && on->objectName().startsWith(QLatin1String("SE"))) {
         return c.unicode() < 32 ? c.unicode() != 13
-                                : (c == u'+' || c == u'-' || (c >= u'0' && c <= u'9') || separator);
+                                : (c == u'+' || c == u'-' || (c >= u'0' && c <= u'9') ||
+                                   c == u'.' || c == u',' || separator);
     }
     return std::nullopt;
 }

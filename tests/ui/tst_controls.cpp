@@ -8,7 +8,9 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QVBoxLayout>
+#include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "calc/errors.h"
 #include "support.h"
@@ -202,28 +204,41 @@ private slots:
 
     // --- SpinEdit ---------------------------------------------------------
 
+    // A spin edit's value as text: the number, or "none".
+    static QString shownValue(const SpinEdit& spin) {
+        const std::optional<std::int32_t> value = spin.value();
+        return value ? QString::number(*value) : QStringLiteral("none");
+    }
+
     void spinValueReadsTypedTextWithoutClamping_data() {
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<int>("value");
-        QTest::newRow("in range") << "1200" << 1200;
-        QTest::newRow("zero") << "0" << 0;
-        QTest::newRow("negative") << "-5" << -5;
-        QTest::newRow("above maximum") << "60000" << 60000;
-        QTest::newRow("empty reads minimum") << "" << 1;
-        QTest::newRow("decimal reads minimum") << "1.5" << 1;
-        QTest::newRow("sign only reads minimum") << "-" << 1;
+        QTest::addColumn<QString>("value");
+        QTest::newRow("in range") << "1200"
+                                  << "1200";
+        QTest::newRow("zero") << "0"
+                              << "0";
+        QTest::newRow("negative") << "-5"
+                                  << "-5";
+        QTest::newRow("above maximum") << "60000"
+                                       << "60000";
+        QTest::newRow("empty has none") << ""
+                                        << "none";
+        QTest::newRow("decimal has none") << "1.5"
+                                          << "none";
+        QTest::newRow("sign only has none") << "-"
+                                            << "none";
     }
 
     void spinValueReadsTypedTextWithoutClamping() {
         QFETCH(QString, typed);
-        QFETCH(int, value);
+        QFETCH(QString, value);
         auto* spin = host<SpinEdit>(SpinEdit::Range{1, 50000, 10});
         spin->setFocus();
         spin->selectAll();
         QTest::keyClick(spin, Qt::Key_Delete);
         QTest::keyClicks(spin, typed);
         QCOMPARE(spin->text(), typed);
-        QCOMPARE(spin->value(), value);
+        QCOMPARE(shownValue(*spin), value);
     }
 
     void spinWriteClampsAndRunsChangeOnlyOnChange_data() {
@@ -275,12 +290,18 @@ private slots:
         QTest::newRow("point admitted") << "1.5"
                                         << "."
                                         << "1.5";
-        QTest::newRow("comma refused with point locale") << "1,5"
-                                                         << "."
-                                                         << "15";
+        QTest::newRow("comma types the point locale's separator") << "1,5"
+                                                                  << "."
+                                                                  << "1.5";
         QTest::newRow("comma admitted with comma locale") << "1,5"
                                                           << ","
                                                           << "1,5";
+        QTest::newRow("point types the comma locale's separator") << "1.5"
+                                                                  << ","
+                                                                  << "1,5";
+        QTest::newRow("either point types another separator") << "1.5,2"
+                                                              << "\u066B"
+                                                              << "1\u066B5\u066B2";
         QTest::newRow("space refused") << "1 2"
                                        << "."
                                        << "12";
@@ -311,7 +332,7 @@ private slots:
         spin->selectAll();
         QTest::keyClick(spin, Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(spin->text(), QStringLiteral("a9"));
-        QCOMPARE(spin->value(), 1);
+        QCOMPARE(shownValue(*spin), QStringLiteral("none"));
     }
 
     void spinArrowKeysStepByIncrementUpToTheLimit_data() {
@@ -341,6 +362,33 @@ private slots:
         QCOMPARE(seen, changes);
     }
 
+    // A text with no value steps from the minimum: what the step writes is
+    // then on the screen.
+    void spinStepsFromTheMinimumWhereTheTextHasNoValue_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("empty, up") << "" << int(Qt::Key_Up) << "11";
+        QTest::newRow("decimal, up") << "7.5" << int(Qt::Key_Up) << "11";
+        QTest::newRow("lone sign, down clamps") << "-" << int(Qt::Key_Down) << "1";
+    }
+
+    void spinStepsFromTheMinimumWhereTheTextHasNoValue() {
+        QFETCH(QString, typed);
+        QFETCH(int, key);
+        QFETCH(QString, text);
+        auto* spin = host<SpinEdit>(SpinEdit::Range{1, 50000, 10});
+        spin->setFocus();
+        spin->selectAll();
+        QTest::keyClick(spin, Qt::Key_Delete);
+        QTest::keyClicks(spin, typed);
+        int seen = 0;
+        spin->onChange.connect(dispatch, [&] { ++seen; });
+        QTest::keyClick(spin, Qt::Key(key));
+        QCOMPARE(spin->text(), text);
+        QCOMPARE(seen, 1);
+    }
+
     void spinStepErrorIsReported() {
         auto* spin = host<SpinEdit>(SpinEdit::Range{1, 100, 1});
         spin->onChange.connect(dispatch, [] { throw calc::EOverflow(); });
@@ -362,6 +410,8 @@ private slots:
                                       << "70" << 0;
         QTest::newRow("empty stays empty") << ""
                                            << "" << 0;
+        QTest::newRow("decimal stays") << "0.5"
+                                       << "0.5" << 0;
     }
 
     void spinFocusLeavingClampsOutOfRangeValue() {
@@ -403,10 +453,10 @@ private slots:
         spin->setValue(100);
         const QPoint up = testsupport::spinButtonCentre(spin, true);
         QTest::mousePress(spin, Qt::LeftButton, {}, up);
-        QTRY_VERIFY_WITH_TIMEOUT(spin->value() >= 130, 5000);
-        const int held = spin->value();
+        QTRY_VERIFY_WITH_TIMEOUT(spin->value().value_or(0) >= 130, 5000);
+        const int held = spin->value().value_or(0);
         QTest::mouseRelease(spin, Qt::LeftButton, {}, up);
-        QCOMPARE(spin->value(), held + 10);
+        QCOMPARE(spin->value().value_or(0), held + 10);
     }
 
     // --- RadioGroup -------------------------------------------------------

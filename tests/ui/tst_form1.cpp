@@ -102,6 +102,22 @@ class TestForm1 : public QObject {
         QTest::keyClicks(input, typed);
     }
 
+    // Types text key by key into a field, digits and both points from the
+    // main keys or, with `keypad`, the points from the keypad.
+    static void typeKeys(QWidget* field, const QString& typed, bool keypad) {
+        for (const QChar c : typed) {
+            const bool point = c == u'.' || c == u',';
+            const Qt::Key key = c.isDigit() ? Qt::Key(Qt::Key_0 + c.digitValue())
+                                : c == u'.' ? Qt::Key_Period
+                                : c == u',' ? Qt::Key_Comma
+                                : c == u'+' ? Qt::Key_Plus
+                                : c == u'-' ? Qt::Key_Minus
+                                            : Qt::Key_unknown;
+            QTest::sendKeyEvent(QTest::Click, field, key, QString(c),
+                                keypad && point ? Qt::KeypadModifier : Qt::NoModifier);
+        }
+    }
+
     // Pastes into the diameter field with Shift+Insert, which passes by the
     // field's key filter.
     void pasteDiameter(const QString& pasted) {
@@ -125,6 +141,15 @@ class TestForm1 : public QObject {
         for (const Expected& e : expected) {
             QCOMPARE(text(e.name), QString::fromUtf8(e.text));
         }
+    }
+
+    // High-speed steel on low carbon steel at half an inch: SErpm 480 and
+    // Erpm 800, with the chip load at 5 and one tooth, in inch mode.
+    void openAtHalfAnInchInLowCarbonSteel() {
+        open();
+        choose("RGHss", 4);
+        retype("Edit1", QStringLiteral("0.5"));
+        compareTexts({{"SErpm", "480"}, {"Erpm", "800"}});
     }
 
 private slots:
@@ -363,6 +388,9 @@ private slots:
         QCOMPARE(spin->valueInterface()->currentValue().toInt(), 100);
         QCOMPARE(spin->valueInterface()->minimumValue().toInt(), 1);
         QCOMPARE(spin->valueInterface()->maximumValue().toInt(), 50000);
+        // A text that is not a whole number has no value to announce.
+        retype("SErpm", QStringLiteral("1.5"));
+        QVERIFY(!spin->valueInterface()->currentValue().isValid());
     }
 
     void tabOrderFollowsTheLayout() {
@@ -665,6 +693,125 @@ private slots:
                       {"resIPMhigh", "invalid"}});
     }
 
+    // --- Whole-number fields ------------------------------------------------
+
+    // What a spin edit shows is what was typed, and every feed worked out
+    // from it either follows that text or says that it is not a whole number.
+    void spinEditTextsAndTheFeedsFromThem_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("keypad");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QStringList>("feeds"); // resIPM, resTPR, resTPI, resIPMhigh
+        const auto row = [](const char* name, const char* locale, const char* field,
+                            const char* typed, bool keypad, const char* shown, QStringList feeds) {
+            QTest::newRow(name) << QString::fromUtf8(locale) << QString::fromUtf8(field)
+                                << QString::fromUtf8(typed) << keypad << QString::fromUtf8(shown)
+                                << feeds;
+        };
+        const QString w = QStringLiteral("whole no.");
+        const QStringList none{w, w, w, w};
+        row("chip load whole", ".", "SEcl", "2", false, "2",
+            {"0.960", "0.002", "500.000", "1.600"});
+        row("chip load whole, comma locale", ",", "SEcl", "2", false, "2",
+            {"0,960", "0,002", "500,000", "1,600"});
+        row("chip load with a point", ".", "SEcl", "0.002", false, "0.002", none);
+        row("chip load, comma key in a point locale", ".", "SEcl", "0,002", false, "0.002", none);
+        row("chip load, point key in a comma locale", ",", "SEcl", "1.5", false, "1,5", none);
+        row("chip load, keypad point in a comma locale", ",", "SEcl", "1.5", true, "1,5", none);
+        row("chip load, keypad comma in a point locale", ".", "SEcl", "1,5", true, "1.5", none);
+        row("chip load, comma in a comma locale", ",", "SEcl", "1,5", false, "1,5", none);
+        row("chip load empty", ".", "SEcl", "", false, "", none);
+        row("chip load lone plus", ".", "SEcl", "+", false, "+", none);
+        row("chip load lone minus", ",", "SEcl", "-", false, "-", none);
+        row("speed with a point", ".", "SErpm", "480.5", false, "480.5", {w, w, w, "4.000"});
+        row("speed with a comma, comma locale", ",", "SErpm", "480,5", false, "480,5",
+            {w, w, w, "4,000"});
+        row("speed empty", ".", "SErpm", "", false, "", {w, w, w, "4.000"});
+        row("speed lone minus", ".", "SErpm", "-", false, "-", {w, w, w, "4.000"});
+        row("teeth whole", ".", "SEtn", "4", false, "4", {"9.600", "0.020", "50.000", "16.000"});
+        row("teeth with a point", ".", "SEtn", "1.5", false, "1.5", none);
+        row("teeth, point key in a comma locale", ",", "SEtn", "1.5", false, "1,5", none);
+        row("teeth empty", ".", "SEtn", "", false, "", none);
+        row("teeth lone plus", ".", "SEtn", "+", false, "+", none);
+    }
+
+    void spinEditTextsAndTheFeedsFromThem() {
+        QFETCH(QString, locale);
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(bool, keypad);
+        QFETCH(QString, shown);
+        QFETCH(QStringList, feeds);
+        separator = locale;
+        openAtHalfAnInchInLowCarbonSteel();
+        const QByteArray name = field.toUtf8();
+        retype(name.constData(), QString());
+        typeKeys(control(name.constData()), typed, keypad);
+        QCOMPARE(text(name.constData()), shown);
+        const QStringList results{text("resIPM"), text("resTPR"), text("resTPI"),
+                                  text("resIPMhigh")};
+        QCOMPARE(results, feeds);
+    }
+
+    // A machinist's session: the message stays as long as the text does,
+    // leaving the field included, and a whole number typed over it brings
+    // the feeds back.
+    void feedsComeBackWithAWholeNumber() {
+        openAtHalfAnInchInLowCarbonSteel();
+        const char* const w = "whole no.";
+        retype("SEcl", QString());
+        compareTexts({{"resIPM", w}, {"resTPR", w}, {"resTPI", w}, {"resIPMhigh", w}});
+        QTest::mouseClick(control("SEtn"), Qt::LeftButton, {}, QPoint(8, 8));
+        compareTexts({{"SEcl", ""}, {"resIPM", w}, {"resIPMhigh", w}});
+        retype("SEcl", QStringLiteral("0.002"));
+        compareTexts({{"SEcl", "0.002"}, {"resIPM", w}, {"resIPMhigh", w}});
+        retype("SEcl", QStringLiteral("2"));
+        compareTexts({{"resIPM", "0.960"},
+                      {"resTPR", "0.002"},
+                      {"resTPI", "500.000"},
+                      {"resIPMhigh", "1.600"}});
+        retype("SEtn", QStringLiteral("4"));
+        compareTexts({{"resIPM", "3.840"}, {"resIPMhigh", "6.400"}});
+        retype("SErpm", QStringLiteral("480.5"));
+        compareTexts({{"resIPM", w}, {"resTPR", w}, {"resTPI", w}, {"resIPMhigh", "6.400"}});
+        QTest::mouseClick(control("SEcl"), Qt::LeftButton, {}, QPoint(8, 8));
+        compareTexts({{"SErpm", "480.5"}, {"resIPM", w}});
+        retype("SErpm", QStringLiteral("480"));
+        compareTexts({{"resIPM", "3.840"}, {"resIPMhigh", "6.400"}});
+        // The arrow keys step from the minimum, and write what they read.
+        retype("SEcl", QString());
+        QTest::keyClick(control("SEcl"), Qt::Key_Up);
+        compareTexts({{"SEcl", "2"}, {"resIPM", "3.840"}});
+    }
+
+    // The unit switch converts only a whole number: a chip load of 0.002
+    // stays 0.002, not the conversion of a minimum nobody typed.
+    void switchLeavesAChipLoadThatIsNotWhole() {
+        openAtHalfAnInchInLowCarbonSteel();
+        const char* const w = "whole no.";
+        retype("SEcl", QStringLiteral("0.002"));
+        showPage("SpindleSpeeds");
+        QTest::mouseClick(control("CBMetric"), Qt::LeftButton);
+        compareTexts({{"Label12", "mmPR: MM per rev "},
+                      {"Edit1", "12.7"},
+                      {"SEcl", "0.002"},
+                      {"SErpm", "480"},
+                      {"resIPM", w},
+                      {"resTPR", w},
+                      {"resTPI", w},
+                      {"resIPMhigh", w}});
+        QTest::mouseClick(control("CBMetric"), Qt::LeftButton);
+        compareTexts({{"Label12", "TPR: thou per rev = IPM/RPM"},
+                      {"Edit1", "0.5"},
+                      {"SEcl", "0.002"},
+                      {"resIPM", w},
+                      {"resIPMhigh", w}});
+        retype("SEcl", QStringLiteral("2"));
+        compareTexts({{"resIPM", "0.960"}, {"resIPMhigh", "1.600"}});
+    }
+
     void switchingPagesFromAFieldEntersThePage() {
         open();
         control("Edit1")->setFocus();
@@ -965,16 +1112,7 @@ private slots:
         open();
         choose("RGHss", 0);
         retype("Edit1", QString());
-        QWidget* diameter = control("Edit1");
-        for (const QChar c : typed) {
-            const bool point = c == u'.' || c == u',';
-            const Qt::Key key = c.isDigit() ? Qt::Key(Qt::Key_0 + c.digitValue())
-                                : c == u'.' ? Qt::Key_Period
-                                : c == u',' ? Qt::Key_Comma
-                                            : Qt::Key_unknown;
-            QTest::sendKeyEvent(QTest::Click, diameter, key, QString(c),
-                                keypad && point ? Qt::KeypadModifier : Qt::NoModifier);
-        }
+        typeKeys(control("Edit1"), typed, keypad);
         QCOMPARE(text("Edit1"), shown);
         QCOMPARE(text("RPMLow"), low);
         QCOMPARE(text("RPMHigh"), high);
