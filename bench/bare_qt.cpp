@@ -46,7 +46,7 @@ constexpr const char* kSecondPageLabels[] = {
     "CL chip load per tooth of cutter(2, 3 thou's)",
     "TN: number of teeth on cutter(for lathe it is 1)",
     "IPM: Feed rate in Inches per min",
-    "TPR: thou per rev = IPM/RPM",
+    "TPR: inch per rev = IPM/RPM",
     "TPI: equiv Turns per inch",
     "Low",
     "High",

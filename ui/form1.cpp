@@ -55,7 +55,7 @@ constexpr std::array kLabels{
     LabelSpec{&TForm1::Label10, "Label10", Page::Feeds,
               "TN: number of teeth on cutter(for lathe it is 1)"},
     LabelSpec{&TForm1::Label11, "Label11", Page::Feeds, "IPM: Feed rate in Inches per min"},
-    LabelSpec{&TForm1::Label12, "Label12", Page::Feeds, "TPR: thou per rev = IPM/RPM"},
+    LabelSpec{&TForm1::Label12, "Label12", Page::Feeds, "TPR: inch per rev = IPM/RPM"},
     LabelSpec{&TForm1::Label13, "Label13", Page::Feeds, "TPI: equiv Turns per inch"},
     LabelSpec{&TForm1::Label14, "Label14", Page::Feeds, "Low"},
     LabelSpec{&TForm1::Label15, "Label15", Page::Feeds, "High"},
@@ -125,7 +125,7 @@ constexpr std::array kUnitLabels{
                   "CL chip load per tooth of cutter(2, 3 thou's)"},
     UnitLabelSpec{&TForm1::Label11, "mm/M: Feed rate in MM per min",
                   "IPM: Feed rate in Inches per min"},
-    UnitLabelSpec{&TForm1::Label12, "mmPR: MM per rev ", "TPR: thou per rev = IPM/RPM"},
+    UnitLabelSpec{&TForm1::Label12, "mmPR: MM per rev ", "TPR: inch per rev = IPM/RPM"},
 };
 
 } // namespace

@@ -58,7 +58,7 @@ def fields():
               "mm/M: Feed rate in MM per min (Low)"),
         Field("resIPMhigh", "text", RESULT, "IPM: Feed rate in Inches per min (High)",
               "mm/M: Feed rate in MM per min (High)"),
-        Field("resTPR", "text", RESULT, "TPR: thou per rev = IPM/RPM", "mmPR: MM per rev "),
+        Field("resTPR", "text", RESULT, "TPR: inch per rev = IPM/RPM", "mmPR: MM per rev "),
         Field("resTPI", "text", RESULT, "TPI: equiv Turns per inch"),
     ]
 

@@ -35,7 +35,7 @@ constexpr std::array kUnitLabels{
     UnitLabel{"Label9", "CL chip load per tooth of cutter(5-8 hundredths/mm)",
               "CL chip load per tooth of cutter(2, 3 thou's)"},
     UnitLabel{"Label11", "mm/M: Feed rate in MM per min", "IPM: Feed rate in Inches per min"},
-    UnitLabel{"Label12", "mmPR: MM per rev ", "TPR: thou per rev = IPM/RPM"},
+    UnitLabel{"Label12", "mmPR: MM per rev ", "TPR: inch per rev = IPM/RPM"},
 };
 
 constexpr const char* kLabel2AtStart =

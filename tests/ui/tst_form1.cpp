@@ -186,7 +186,7 @@ private slots:
             {"Label9", "CL chip load per tooth of cutter(2, 3 thou's)"},
             {"Label10", "TN: number of teeth on cutter(for lathe it is 1)"},
             {"Label11", "IPM: Feed rate in Inches per min"},
-            {"Label12", "TPR: thou per rev = IPM/RPM"},
+            {"Label12", "TPR: inch per rev = IPM/RPM"},
             {"Label13", "TPI: equiv Turns per inch"},
             {"Label14", "Low"},
             {"Label15", "High"},
@@ -344,7 +344,7 @@ private slots:
                                     << "IPM: Feed rate in Inches per min (High)"
                                     << "mm/M: Feed rate in MM per min (High)";
         QTest::newRow("resTPR") << "resTPR"
-                                << "TPR: thou per rev = IPM/RPM"
+                                << "TPR: inch per rev = IPM/RPM"
                                 << "mmPR: MM per rev ";
         QTest::newRow("resTPI") << "resTPI"
                                 << "TPI: equiv Turns per inch"
@@ -803,7 +803,7 @@ private slots:
                       {"resTPI", w},
                       {"resIPMhigh", w}});
         QTest::mouseClick(control("CBMetric"), Qt::LeftButton);
-        compareTexts({{"Label12", "TPR: thou per rev = IPM/RPM"},
+        compareTexts({{"Label12", "TPR: inch per rev = IPM/RPM"},
                       {"Edit1", "0.5"},
                       {"SEcl", "0.002"},
                       {"resIPM", w},
@@ -887,7 +887,7 @@ private slots:
             {"Label3", "Diameter (inches)"},
             {"Label9", "CL chip load per tooth of cutter(2, 3 thou's)"},
             {"Label11", "IPM: Feed rate in Inches per min"},
-            {"Label12", "TPR: thou per rev = IPM/RPM"},
+            {"Label12", "TPR: inch per rev = IPM/RPM"},
             {"Edit1", "1"},
             {"SEcl", "5"},
             {"RPMLow", "1200"},
