@@ -33,19 +33,5 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# Qt's code generators (moc, uic, rcc) are programs of the building machine:
-# Qt's CMake packages look for them under QT_HOST_PATH, and Debian keeps
-# their CMake packages in the multiarch folder.
-if(NOT DEFINED QT_HOST_PATH)
-  set(QT_HOST_PATH /usr)
-endif()
-if(NOT DEFINED QT_HOST_PATH_CMAKE_DIR)
-  execute_process(COMMAND dpkg-architecture -qDEB_BUILD_MULTIARCH
-                  OUTPUT_VARIABLE velmorin_build_multiarch OUTPUT_STRIP_TRAILING_WHITESPACE
-                  RESULT_VARIABLE velmorin_status)
-  if(NOT velmorin_status EQUAL 0)
-    message(FATAL_ERROR "dpkg-architecture failed (Debian: dpkg-dev); it names the folder of "
-                        "this machine's Qt CMake packages.")
-  endif()
-  set(QT_HOST_PATH_CMAKE_DIR ${QT_HOST_PATH}/lib/${velmorin_build_multiarch}/cmake)
-endif()
+# Qt's code generators (moc, uic, rcc) from the building machine's Qt.
+include(${CMAKE_CURRENT_LIST_DIR}/HostQt.cmake)
