@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "app/console.h"
+#include "app/display.h"
 #include "ui/form1.h"
 #include "utils/version.h"
 
@@ -79,26 +80,28 @@ std::optional<int> answerCommandLine(const QStringList& arguments) {
     return std::nullopt;
 }
 
-void chooseDisplayForAnswers(int argc, const char* const argv[]) {
-#ifdef Q_OS_UNIX
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
-        if (!qEnvironmentVariableIsEmpty(name)) {
-            return;
-        }
+std::optional<std::string> chooseDisplay(int argc, const char* const argv[]) {
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        return std::nullopt;
     }
-    for (int i = 1; i < argc; ++i) {
+    // Qt takes its options with one dash or two.
+    for (int i = 1; i + 1 < argc; ++i) {
         const std::string_view argument = argv[i];
-        if (argument == "--help" || argument == "-h" || argument == "--version" ||
-            argument == "-v") {
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-            return;
+        if (argument == "-platform" || argument == "--platform") {
+            return std::nullopt;
         }
     }
-#else
-    // Windows and macOS always have their one window system.
-    Q_UNUSED(argc);
-    Q_UNUSED(argv);
-#endif
+    std::optional<std::string> why = missingDisplay();
+    if (why) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    return why;
+}
+
+int reportNoDisplay(const QString& program, const std::string& why) {
+    print(stderr, QFileInfo(program).fileName() + QStringLiteral(": ") +
+                      QString::fromStdString(why) + u'\n');
+    return 1;
 }
 
 } // namespace app

@@ -2,6 +2,7 @@
 
 #include <QStringList>
 #include <optional>
+#include <string>
 
 namespace app {
 
@@ -13,12 +14,17 @@ namespace app {
 // that exit status, or nothing when the window is to start (no argument).
 std::optional<int> answerCommandLine(const QStringList& arguments);
 
-// Called before the application object exists. --help and --version answer
-// on the terminal and need no window, yet Qt's platform plugin fails to
-// start where there is no display to connect to (over ssh, on a build
-// machine): for them, and only where no display and no platform is named,
-// the toolkit's offscreen platform is chosen. Qt's -platform option still
-// takes precedence.
-void chooseDisplayForAnswers(int argc, const char* const argv[]);
+// Called before the application object exists. Qt's platform plugin
+// aborts the program where it finds no display to connect to (over ssh, on
+// a build machine), yet --help, --version and the usage error need no
+// window. Where no display is named and no platform is chosen (by
+// QT_QPA_PLATFORM or Qt's -platform option), the toolkit's offscreen
+// platform is chosen so that the command line is still answered, and the
+// line telling the user why the window cannot open is returned.
+std::optional<std::string> chooseDisplay(int argc, const char* const argv[]);
+
+// Prints that line on standard error after the program's name, for a
+// command line that asks for the window; returns the exit status, 1.
+int reportNoDisplay(const QString& program, const std::string& why);
 
 } // namespace app

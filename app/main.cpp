@@ -1,6 +1,8 @@
 #include <QApplication>
 #include <QScreen>
 #include <QStyle>
+#include <optional>
+#include <string>
 
 #include "app/commandline.h"
 #include "calc/fpu.h"
@@ -12,12 +14,20 @@ int main(int argc, char* argv[]) {
     // Before anything computes: the system may start the thread rounding
     // extended steps short.
     calc::UseExtendedPrecision();
-    app::chooseDisplayForAnswers(argc, argv);
+    const std::optional<std::string> noDisplay = app::chooseDisplay(argc, argv);
+    // Nothing to answer and nowhere to open the window: said before the
+    // toolkit starts and adds lines of its own.
+    if (noDisplay && argc <= 1) {
+        return app::reportNoDisplay(QString::fromLocal8Bit(argv[0]), *noDisplay);
+    }
     QApplication app(argc, argv);
     // --help, --version or an option the program does not know: answered,
     // and no window.
     if (const auto status = app::answerCommandLine(QApplication::arguments())) {
         return *status;
+    }
+    if (noDisplay) {
+        return app::reportNoDisplay(QApplication::arguments().constFirst(), *noDisplay);
     }
     ui::setUpApplication();
 

@@ -64,19 +64,38 @@ expect_status "-platform offscreen --version" 0
     fail "-platform offscreen --version printed '$out'"
 
 # Where there is no display at all (a terminal over ssh, a build machine),
-# --version and --help still answer. Windows always has its window system.
-no_display_answers=$'--version|Velmorin '"$expected_version"$'\n--help|Usage: '
-[[ ${program[-1]} != *.exe ]] || no_display_answers=""
-while IFS='|' read -r option wanted; do
-    [ -n "$option" ] || continue
+# --version and --help still answer, an unknown option is still the usage
+# error, and a command line that asks for the window says in one line that
+# there is no display to open it on, where Qt alone would abort. Windows
+# always has its window system.
+# Columns: arguments|exit status|stream|text it must hold.
+no_display_cases="--version|0|out|Velmorin $expected_version
+--help|0|out|Usage: 
+--bogus|2|err|Unknown option 'bogus'.
+|1|err|no display to open the window on"
+[[ ${program[-1]} != *.exe ]] || no_display_cases=""
+while IFS='|' read -r arguments wanted_status stream wanted; do
+    [ -n "$wanted_status" ] || continue
+    read -ra words <<<"$arguments"
     status=0
     env -u QT_QPA_PLATFORM -u DISPLAY -u WAYLAND_DISPLAY timeout 60 "${program[@]}" \
-        "$option" >"$work/out" 2>"$work/err" || status=$?
+        "${words[@]}" >"$work/out" 2>"$work/err" || status=$?
     out=$(output "$work/out")
     err=$(output "$work/err")
-    expect_status "$option with no display" 0
-    grep -qF -- "$wanted" <<<"$out" || fail "$option with no display printed '$out'"
-done <<<"$no_display_answers"
+    name="'$arguments' with no display"
+    expect_status "$name" "$wanted_status"
+    if [ "$stream" = out ]; then
+        grep -qF -- "$wanted" <<<"$out" || fail "$name printed '$out'"
+    else
+        [ -z "$out" ] || fail "$name: printed on standard output: $out"
+        grep -qF -- "$wanted" <<<"$err" || fail "$name: no '$wanted' in: $err"
+    fi
+    # Without an argument the one line is all: no usage, no message of Qt's.
+    if [ -z "$arguments" ] &&
+        { [ "$(wc -l <<<"$err")" -ne 1 ] || [[ $err != "$(basename "${program[-1]}"): "* ]]; }; then
+        fail "$name: not one line naming the program: $err"
+    fi
+done <<<"$no_display_cases"
 
 # --help and -h: the usage, the one-line description and both options.
 for option in --help -h; do
@@ -106,19 +125,28 @@ END
 
 # No argument: the window starts and the program stays up until it is
 # closed. A program that answered the command line instead ends at once.
-QT_QPA_PLATFORM=offscreen "${program[@]}" >"$work/out" 2>"$work/err" &
-pid=$!
-sleep 3
-if kill -0 "$pid" 2>/dev/null; then
-    kill "$pid"
-    wait "$pid" 2>/dev/null
-    [ ! -s "$work/out" ] || fail "no argument: printed on standard output: $(cat "$work/out")"
-else
-    status=0
-    wait "$pid" || status=$?
-    fail "no argument: the program ended within 3 s (status $status): $(cat "$work/err")"
-fi
-pid=""
+# So it does with no display when Qt's -platform names one to use.
+stays_up() {
+    local name=$1
+    shift
+    "$@" >"$work/out" 2>"$work/err" &
+    pid=$!
+    sleep 3
+    if kill -0 "$pid" 2>/dev/null; then
+        kill "$pid"
+        wait "$pid" 2>/dev/null
+        [ ! -s "$work/out" ] || fail "$name: printed on standard output: $(cat "$work/out")"
+    else
+        status=0
+        wait "$pid" || status=$?
+        fail "$name: the program ended within 3 s (status $status): $(cat "$work/err")"
+    fi
+    pid=""
+}
+stays_up "no argument" env QT_QPA_PLATFORM=offscreen "${program[@]}"
+[[ ${program[-1]} == *.exe ]] ||
+    stays_up "-platform offscreen with no display" \
+        env -u QT_QPA_PLATFORM -u DISPLAY -u WAYLAND_DISPLAY "${program[@]}" -platform offscreen
 
 if [ "$failures" -ne 0 ]; then
     printf '%d check(s) failed\n' "$failures"
