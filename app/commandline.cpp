@@ -10,7 +10,7 @@
 
 #include "app/console.h"
 #include "app/display.h"
-#include "ui/form1.h"
+#include "utils/program.h"
 #include "utils/version.h"
 
 namespace app {
@@ -30,7 +30,9 @@ void print(std::FILE* stream, const QString& text) {
 QString versionText() {
     std::string version;
     utils::VersionString(version);
-    return ui::TForm1::kTitle + u' ' + QString::fromStdString(version) + u'\n';
+    return QString::fromUtf8(utils::kProgramName.data(),
+                             static_cast<qsizetype>(utils::kProgramName.size())) +
+           u' ' + QString::fromStdString(version) + u'\n';
 }
 
 } // namespace

@@ -16,11 +16,13 @@
 #include "ui/radiogroup.h"
 #include "ui/spinedit.h"
 #include "ui/statusbar.h"
+#include "utils/program.h"
 #include "utils/version.h"
 
 namespace ui {
 
-const QString TForm1::kTitle = QStringLiteral("Velmorin");
+const QString TForm1::kTitle = QString::fromUtf8(
+    utils::kProgramName.data(), static_cast<qsizetype>(utils::kProgramName.size()));
 const QString TForm1::kCreditNotice = QStringLiteral("by the Velmorin developers");
 
 namespace {
