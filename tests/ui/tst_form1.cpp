@@ -763,6 +763,14 @@ private slots:
         const char* const w = "whole no.";
         retype("SEcl", QString());
         compareTexts({{"resIPM", w}, {"resTPR", w}, {"resTPI", w}, {"resIPMhigh", w}});
+        // The message shows whole in each field, at every scale the tests run.
+        for (const char* result : {"resIPM", "resTPR", "resTPI", "resIPMhigh"}) {
+            auto* field = control<QLineEdit>(result);
+            constexpr int kFrameAndMargins = 8;
+            QVERIFY2(field->fontMetrics().horizontalAdvance(field->text()) <=
+                         field->width() - kFrameAndMargins,
+                     result);
+        }
         QTest::mouseClick(control("SEtn"), Qt::LeftButton, {}, QPoint(8, 8));
         compareTexts({{"SEcl", ""}, {"resIPM", w}, {"resIPMhigh", w}});
         retype("SEcl", QStringLiteral("0.002"));
