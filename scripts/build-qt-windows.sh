@@ -9,7 +9,8 @@
 # (~/.cache is $XDG_CACHE_HOME where that is set):
 # the version is that of this machine's qt6-base-dev-tools, whose moc, rcc
 # and uic the cross build runs, and the hash covers the configure options,
-# the toolchain file and the cross compiler, so a change of any builds anew.
+# the toolchain file with the host-Qt module it includes, and the cross
+# compiler, so a change of any builds anew.
 # The source comes from Debian's archive only, through a private apt
 # configuration with a deb-src entry: the machine's apt sources stay as they
 # are. Only what the program and its tests use is built: Core, Gui, Widgets,
@@ -81,7 +82,7 @@ options=(
 compiler_version=$(x86_64-w64-mingw32-g++-posix --version 2>/dev/null | head -n 1 || echo none)
 hash=$( {
     printf '%s\n' "$source_version" "$compiler_version" "${options[@]}"
-    cat "$toolchain"
+    cat "$toolchain" "$root/cmake/HostQt.cmake"
 } | sha256sum | cut -c1-12)
 cache=${VELMORIN_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/velmorin}
 prefix=$cache/qt-$upstream_version-mingw-$hash
