@@ -45,6 +45,20 @@ class TestControls : public QObject {
 
     QLineEdit* otherField() const { return window->findChildren<QLineEdit*>().constLast(); }
 
+    // Replaces a spin edit's text as a user does: select it all, delete, type.
+    static void retype(SpinEdit* spin, const QString& typed) {
+        spin->setFocus();
+        spin->selectAll();
+        QTest::keyClick(spin, Qt::Key_Delete);
+        QTest::keyClicks(spin, typed);
+    }
+
+    // A spin edit's value as text: the number, or "none".
+    static QString shownValue(const SpinEdit& spin) {
+        const std::optional<std::int32_t> value = spin.value();
+        return value ? QString::number(*value) : QStringLiteral("none");
+    }
+
 private slots:
     void init() {
         reporter.messages.clear();
@@ -204,12 +218,6 @@ private slots:
 
     // --- SpinEdit ---------------------------------------------------------
 
-    // A spin edit's value as text: the number, or "none".
-    static QString shownValue(const SpinEdit& spin) {
-        const std::optional<std::int32_t> value = spin.value();
-        return value ? QString::number(*value) : QStringLiteral("none");
-    }
-
     void spinValueReadsTypedTextWithoutClamping_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("value");
@@ -233,10 +241,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, value);
         auto* spin = host<SpinEdit>(SpinEdit::Range{1, 50000, 10});
-        spin->setFocus();
-        spin->selectAll();
-        QTest::keyClick(spin, Qt::Key_Delete);
-        QTest::keyClicks(spin, typed);
+        retype(spin, typed);
         QCOMPARE(spin->text(), typed);
         QCOMPARE(shownValue(*spin), value);
     }
@@ -313,10 +318,7 @@ private slots:
         QFETCH(QString, text);
         auto* spin = host<SpinEdit>(SpinEdit::Range{1, 50000, 10});
         spin->setDecimalSeparator(separator);
-        spin->setFocus();
-        spin->selectAll();
-        QTest::keyClick(spin, Qt::Key_Delete);
-        QTest::keyClicks(spin, typed);
+        retype(spin, typed);
         QCOMPARE(spin->text(), text);
     }
 
@@ -378,10 +380,7 @@ private slots:
         QFETCH(int, key);
         QFETCH(QString, text);
         auto* spin = host<SpinEdit>(SpinEdit::Range{1, 50000, 10});
-        spin->setFocus();
-        spin->selectAll();
-        QTest::keyClick(spin, Qt::Key_Delete);
-        QTest::keyClicks(spin, typed);
+        retype(spin, typed);
         int seen = 0;
         spin->onChange.connect(dispatch, [&] { ++seen; });
         QTest::keyClick(spin, Qt::Key(key));
@@ -419,10 +418,7 @@ private slots:
         QFETCH(QString, after);
         QFETCH(int, changes);
         auto* spin = host<SpinEdit>(SpinEdit::Range{1, 50000, 10});
-        spin->setFocus();
-        spin->selectAll();
-        QTest::keyClick(spin, Qt::Key_Delete);
-        QTest::keyClicks(spin, typed);
+        retype(spin, typed);
         int seen = 0;
         spin->onChange.connect(dispatch, [&] { ++seen; });
         otherField()->setFocus();
