@@ -282,9 +282,13 @@ void Runner::checkFeeds() {
     QString ipmText = QStringLiteral("div zero");
     QString tprText = ipmText;
     QString tpiText = ipmText;
-    if (!rpmValue || (static_cast<float>(*rpmValue) > 0 && !feedInputsWhole)) {
+    if (!rpmValue) {
         ipmText = tprText = tpiText = notWhole;
-    } else if (const float rpm = static_cast<float>(*rpmValue); rpm > 0) {
+    } else if (const float rpm = static_cast<float>(*rpmValue); !(rpm > 0)) {
+        // "div zero", as set above.
+    } else if (!feedInputsWhole) {
+        ipmText = tprText = tpiText = notWhole;
+    } else {
         const float ipm = static_cast<float>(times(*teeth, times(rpm, cl)));
         const float tpr = static_cast<float>(over(ipm, rpm));
         const long double perThou = times(tpr, 1000.0L);
