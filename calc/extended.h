@@ -11,7 +11,7 @@
 // once, correctly, straight from the exact result: rounding first to the
 // wider type and then to 64 bits would round twice, which goes wrong on ties.
 //
-// Built only where the emulated arithmetic is used (VELMORIN_SOFT_EXTENDED).
+// Built only where the emulated arithmetic is used (calc/extended_steps.h).
 // The operands must be values of the extended range: every finite long double
 // the number rules produce is one.
 

@@ -1,16 +1,13 @@
 #include "calc/numbers.h"
 
 #include <algorithm>
-#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
 #include "calc/c_decimal.h"
 #include "calc/errors.h"
-#if VELMORIN_SOFT_EXTENDED
-#include "calc/extended.h"
-#endif
+#include "calc/extended_steps.h"
 
 namespace calc {
 
@@ -24,36 +21,6 @@ constexpr std::size_t kCaptionNameWidth = 16;
 constexpr int kReducedDigits = 18;
 // Significant digits of the general format.
 constexpr int kGeneralDigits = 15;
-
-// ---------------------------------------------------------------------------
-// The rounding steps of extended arithmetic
-
-#if VELMORIN_SOFT_EXTENDED
-// Emulated: long double is wider than the extended type here (or the build
-// asked for the emulation to compare it with the processor's).
-constexpr bool kEmulatedExtended = true;
-
-Extended times(Extended a, Extended b) {
-    return soft::multiply(a, b);
-}
-
-Extended over(Extended a, Extended b) {
-    return soft::divide(a, b);
-}
-#else
-static_assert(LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384 && LDBL_MIN_EXP == -16381,
-              "long double is not the x87 extended type: build with VELMORIN_SOFT_EXTENDED=ON");
-// The processor's own extended arithmetic.
-constexpr bool kEmulatedExtended = false;
-
-inline Extended times(Extended a, Extended b) {
-    return a * b;
-}
-
-inline Extended over(Extended a, Extended b) {
-    return a / b;
-}
-#endif
 
 bool isContinuationByte(char c) {
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
@@ -227,7 +194,7 @@ constexpr std::size_t kSignificantDigitsKept = 12000;
 } // namespace
 
 double units(double x, bool metric) {
-    return metric ? storeDouble(times(x, kMillimetresPerInch)) : x;
+    return metric ? storeDouble(steps::times(x, kMillimetresPerInch)) : x;
 }
 
 std::string StripBlanks(std::string_view s) {
@@ -281,7 +248,7 @@ Extended divide(Extended a, Extended b) {
     if (std::isinf(a) && std::isinf(b)) {
         throw EInvalidOp();
     }
-    const Extended q = over(a, b);
+    const Extended q = steps::over(a, b);
     if (std::isinf(q) && std::isfinite(a)) {
         throw EOverflow();
     }
@@ -295,7 +262,7 @@ Extended multiply(Extended a, Extended b) {
     if ((std::isinf(a) && b == 0) || (a == 0 && std::isinf(b))) {
         throw EInvalidOp();
     }
-    const Extended p = times(a, b);
+    const Extended p = steps::times(a, b);
     if (std::isinf(p) && std::isfinite(a) && std::isfinite(b)) {
         throw EOverflow();
     }
@@ -375,7 +342,7 @@ Extended strToFloat(std::string_view text, const NumberFormat& fmt) {
     // number from the normalised form.
     constexpr std::size_t kShortNumber = 64;
     const bool hasSeparator = fractionBegin != integerEnd;
-    if (!kEmulatedExtended && numberEnd - numberBegin < kShortNumber &&
+    if (!steps::emulated() && numberEnd - numberBegin < kShortNumber &&
         (integerEnd > integerBegin || fractionEnd > fractionBegin)) {
         char buffer[kShortNumber + 1];
         const std::string_view head = text.substr(numberBegin, integerEnd - numberBegin);
@@ -428,20 +395,7 @@ Extended strToFloat(std::string_view text, const NumberFormat& fmt) {
         digits.push_back('1');
     }
 
-#if VELMORIN_SOFT_EXTENDED
-    // Power of ten of the last digit.
-    const long long last = leading - static_cast<long long>(digits.size()) + 1;
-    const Extended value = soft::fromDecimal(negative, digits, last);
-#else
-    std::string normalised = negative ? "-" : "";
-    normalised.push_back(digits.front());
-    normalised.push_back('.');
-    normalised.append(digits, 1);
-    normalised.push_back('e');
-    normalised.append(std::to_string(leading));
-
-    const Extended value = ReadCDecimal(normalised.c_str());
-#endif
+    const Extended value = steps::fromDigits(negative, digits, leading);
     if (std::isinf(value)) {
         throw refuse();
     }
