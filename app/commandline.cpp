@@ -30,9 +30,7 @@ void print(std::FILE* stream, const QString& text) {
 QString versionText() {
     std::string version;
     utils::VersionString(version);
-    return QString::fromUtf8(utils::kProgramName.data(),
-                             static_cast<qsizetype>(utils::kProgramName.size())) +
-           u' ' + QString::fromStdString(version) + u'\n';
+    return QString::fromUtf8(utils::kProgramName) + u' ' + QString::fromStdString(version) + u'\n';
 }
 
 } // namespace

@@ -21,14 +21,13 @@
 
 namespace ui {
 
-const QString TForm1::kTitle = QString::fromUtf8(
-    utils::kProgramName.data(), static_cast<qsizetype>(utils::kProgramName.size()));
+const QString TForm1::kTitle = QString::fromUtf8(utils::kProgramName);
 const QString TForm1::kCreditNotice = QStringLiteral("by the Velmorin developers");
 
 namespace {
 
 QString qs(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    return QString::fromUtf8(text);
 }
 
 // Which page a control sits on.
