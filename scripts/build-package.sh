@@ -23,20 +23,7 @@ cd "$(dirname "$0")/.."
 
 reproducible_environment
 
-# A folder last built for another commit starts afresh: the resource
-# compiler's output holds the time it was built under, and ninja would not
-# rebuild it for a change of time alone.
-stamp=$build/velmorin-source-date-epoch
-if [ -f "$build/CMakeCache.txt" ] && [ "$(cat "$stamp" 2>/dev/null)" != "$SOURCE_DATE_EPOCH" ]; then
-    echo "build-package: $build was built for another time; starting it afresh"
-    rm -rf "$build"
-fi
-mkdir -p "$build"
-echo "$SOURCE_DATE_EPOCH" >"$stamp"
-
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DVELMORIN_WERROR="${WERROR:-OFF}" -DVELMORIN_BUILD_TESTS=OFF -DVELMORIN_BUILD_BENCH=OFF \
-    -DVELMORIN_REPRODUCIBLE=ON "$@"
+reproducible_configure "$build" "$@"
 cmake --build "$build" -j "${JOBS:-$(nproc)}"
 rm -f "$build"/velmorin_*.deb "$build"/velmorin_*.deb.sha256
 (cd "$build" && cpack)

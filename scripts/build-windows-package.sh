@@ -27,21 +27,9 @@ reproducible_environment
 scripts/install-deps.sh windows
 qt=$(scripts/build-qt-windows.sh | tail -n 1)
 
-# A folder last built for another commit starts afresh: the resource
-# compiler's output holds the time it was built under.
-stamp=$build/velmorin-source-date-epoch
-if [ -f "$build/CMakeCache.txt" ] && [ "$(cat "$stamp" 2>/dev/null)" != "$SOURCE_DATE_EPOCH" ]; then
-    echo "build-windows-package: $build was built for another time; starting it afresh"
-    rm -rf "$build"
-fi
-mkdir -p "$build"
-echo "$SOURCE_DATE_EPOCH" >"$stamp"
-
 # The toolchain file by its relative path, which CMake finds in any clone.
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_PREFIX_PATH="$qt" \
-    -DVELMORIN_WERROR="${WERROR:-OFF}" -DVELMORIN_BUILD_TESTS=OFF -DVELMORIN_BUILD_BENCH=OFF \
-    -DVELMORIN_REPRODUCIBLE=ON
+reproducible_configure "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+    -DCMAKE_PREFIX_PATH="$qt"
 cmake --build "$build" -j "${JOBS:-$(nproc)}"
 rm -f "$build"/Velmorin-*-win64.*
 (cd "$build" && cpack)

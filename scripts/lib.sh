@@ -207,6 +207,29 @@ reproducible_environment() {
     unset LANGUAGE
 }
 
+# reproducible_configure BUILD_DIR [CMAKE_ARGUMENT...]: configures a package
+# build of the sources in the current folder (the top folder) in BUILD_DIR,
+# after reproducible_environment: with Ninja, RelWithDebInfo, no tests or
+# benchmarks and no build path compiled in (VELMORIN_REPRODUCIBLE);
+# WERROR=ON treats warnings as errors. The further arguments go to CMake (a
+# toolchain file, a prefix path). A folder last built under another
+# SOURCE_DATE_EPOCH starts afresh: the resource compiler's output holds the
+# time it was built under, and ninja would not rebuild it for a change of
+# time alone.
+reproducible_configure() {
+    local build=$1 stamp=$1/velmorin-source-date-epoch
+    shift
+    if [ -f "$build/CMakeCache.txt" ] && [ "$(cat "$stamp" 2>/dev/null)" != "$SOURCE_DATE_EPOCH" ]; then
+        echo "${script_name:-$(basename "$0" .sh)}: $build was built for another time; starting it afresh"
+        rm -rf "$build"
+    fi
+    mkdir -p "$build"
+    echo "$SOURCE_DATE_EPOCH" >"$stamp"
+    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DVELMORIN_WERROR="${WERROR:-OFF}" -DVELMORIN_BUILD_TESTS=OFF -DVELMORIN_BUILD_BENCH=OFF \
+        -DVELMORIN_REPRODUCIBLE=ON "$@"
+}
+
 # sanitizer_options: exports the settings the sanitizer runs work under:
 # leaks fail, and only the allocations of the toolkit and system libraries
 # named in tests/lsan.supp are let through.
