@@ -4,6 +4,7 @@
 #include <array>
 #include <optional>
 
+#include "calc/errors.h"
 #include "calc/machining.h"
 #include "calc/materials.h"
 #include "ui/accessibility.h"
@@ -266,9 +267,21 @@ void TForm1::RGCarbideClick() {
 }
 
 void TForm1::MaskEdit1Change() {
-    const float diameter = calc::diameterInches(Edit1->text().toStdString(), isMetric(), m_format);
     const int hss = RGHss->itemIndex();
     const int carbide = RGCarbide->itemIndex();
+    float diameter = 0;
+    try {
+        diameter = calc::diameterInches(Edit1->text().toStdString(), isMetric(), m_format);
+    } catch (const calc::Exception&) {
+        // Speeds worked out from the last diameter that could be used must
+        // not stay beside one that cannot: they say so before the box does.
+        // With no material chosen they hold no number, and stay.
+        if (hss != -1 || carbide != -1) {
+            RPMLow->setText(qs(calc::kErrText));
+            RPMHigh->setText(qs(calc::kErrText));
+        }
+        throw;
+    }
     if (hss == -1 && carbide == -1) {
         RPMLow->setText(qs(calc::kSelectText));
         RPMHigh->setText(qs(calc::kAMaterialText));

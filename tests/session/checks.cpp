@@ -171,9 +171,6 @@ void Runner::handlerRan(bool diameterChange) {
 
 void Runner::checkSpeeds(bool justComputed) {
     const Diameter d = diameter();
-    if (d.kind != Diameter::Number) {
-        return; // a diameter that does not convert leaves the fields as they were
-    }
     const calc::TSpeedRange* range = nullptr;
     material(range);
     if (!range) {
@@ -184,6 +181,12 @@ void Runner::checkSpeeds(bool justComputed) {
             expectText("RPMLow", QStringLiteral("RPMLow"), "nothing computed yet");
             expectText("RPMHigh", QStringLiteral("RPMHigh"), "nothing computed yet");
         }
+        return;
+    }
+    if (d.kind != Diameter::Number) {
+        // No speed may stay beside a diameter that cannot be used.
+        expectText("RPMLow", QStringLiteral("err"), "a diameter that cannot be used gives err");
+        expectText("RPMHigh", QStringLiteral("err"), "a diameter that cannot be used gives err");
         return;
     }
     if (!(d.inches > 0)) {

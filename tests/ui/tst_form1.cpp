@@ -38,8 +38,10 @@ class TestForm1 : public QObject {
     QString separator = QStringLiteral(".");
     std::unique_ptr<ui::TForm1> form;
 
-    void open() {
-        form = std::make_unique<ui::TForm1>(reporter, [this] { return separator; });
+    void open() { open(reporter); }
+
+    void open(ui::ErrorReporter& boxes) {
+        form = std::make_unique<ui::TForm1>(boxes, [this] { return separator; });
         form->show();
         form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
@@ -581,35 +583,109 @@ private slots:
         compareTexts({{"Edit1", " \t2 "}, {"RPMLow", "600"}, {"RPMHigh", "1600"}});
     }
 
-    void badDiameterShowsAnErrorBoxAndKeepsTheFields_data() {
+    // A diameter that cannot be used: its box, and no speed left beside it
+    // that was worked out from the diameter before. The speeds say "err"
+    // before the box opens; with no material chosen they hold no number and
+    // keep their texts. The feed page follows its own fields and keeps them.
+    void diameterThatCannotBeUsedShowsErr_data() {
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("pasted");
         QTest::addColumn<QString>("message");
-        QTest::newRow("two points") << "1..2"
-                                    << "'1..2' is not a valid floating point value.";
-        QTest::newRow("letter") << "1x"
-                                << "'1x' is not a valid floating point value.";
-        QTest::newRow("lone minus") << "-"
-                                    << "'-' is not a valid floating point value.";
-        QTest::newRow("blanks stripped in message")
-            << " 1 . 2 . 3"
-            << "'1.2.3' is not a valid floating point value.";
-        QTest::newRow("too large for single") << "1e39"
-                                              << "Floating point overflow.";
+        QTest::addColumn<QString>("low");
+        QTest::addColumn<QString>("high");
+        const QString notANumber = QStringLiteral("'%1' is not a valid floating point value.");
+        const QString overflow = QStringLiteral("Floating point overflow.");
+        const struct {
+            const char* row;
+            const char* group;
+            int index;
+            const char* typed;
+            const char* pasted;
+            const char* refused;
+            const char* low;
+            const char* high;
+        } rows[] = {
+            {"hss, another point typed", "RGHss", 4, ".", nullptr, "1..", "240", "400"},
+            {"hss, two points pasted", "RGHss", 0, nullptr, "1..2", "1..2", "1200", "3200"},
+            {"hss, letter", "RGHss", 0, nullptr, "1x", "1x", "1200", "3200"},
+            {"hss, lone minus", "RGHss", 0, nullptr, "-", "-", "1200", "3200"},
+            {"hss, blanks stripped in message", "RGHss", 0, nullptr, " 1 . 2 . 3", "1.2.3", "1200",
+             "3200"},
+            {"hss, too large for single", "RGHss", 0, nullptr, "1e39", nullptr, "1200", "3200"},
+            {"carbide, another point typed", "RGCarbide", 7, ".", nullptr, "1..", "400", "1200"},
+            {"carbide, too large for single", "RGCarbide", 7, nullptr, "1e39", nullptr, "400",
+             "1200"},
+            {"no material, another point typed", "", -1, ".", nullptr, "1..", "Select",
+             "a material"},
+            {"no material, too large for single", "", -1, nullptr, "1e39", nullptr, "Select",
+             "a material"},
+        };
+        for (const auto& r : rows) {
+            QTest::newRow(r.row) << QString::fromUtf8(r.group) << r.index
+                                 << QString::fromUtf8(r.typed) << QString::fromUtf8(r.pasted)
+                                 << (r.refused ? notANumber.arg(QString::fromUtf8(r.refused))
+                                               : overflow)
+                                 << QString::fromUtf8(r.low) << QString::fromUtf8(r.high);
+        }
     }
 
-    void badDiameterShowsAnErrorBoxAndKeepsTheFields() {
+    void diameterThatCannotBeUsedShowsErr() {
+        QFETCH(QString, group);
+        QFETCH(int, index);
+        QFETCH(QString, typed);
         QFETCH(QString, pasted);
         QFETCH(QString, message);
-        open();
-        choose("RGHss", 0);
-        QApplication::clipboard()->setText(pasted);
-        control<QLineEdit>("Edit1")->selectAll();
-        control("Edit1")->setFocus();
-        QTest::keyClick(control("Edit1"), Qt::Key_Insert, Qt::ShiftModifier);
-        QCOMPARE(text("Edit1"), pasted);
-        QCOMPARE(reporter.takeMessages(), QStringList{message});
+        QFETCH(QString, low);
+        QFETCH(QString, high);
+        // What the speed fields show at the moment the box is shown.
+        class SpeedsAtTheBox final : public ui::ErrorReporter {
+        public:
+            explicit SpeedsAtTheBox(const TestForm1& test)
+                : m_test(test) {}
+            void showError(const QString& message) override {
+                seen << QStringList{message, m_test.text("RPMLow"), m_test.text("RPMHigh")};
+            }
+            QList<QStringList> seen;
+
+        private:
+            const TestForm1& m_test;
+        } boxes(*this);
+        open(boxes);
+        const bool material = !group.isEmpty();
+        if (material) {
+            choose(group.toUtf8().constData(), index);
+        }
+        retype("Edit1", QStringLiteral("1."));
         compareTexts(
-            {{"RPMLow", "1200"}, {"RPMHigh", "3200"}, {"SErpm", "1200"}, {"resIPMhigh", "16.000"}});
+            {{"RPMLow", low.toUtf8().constData()}, {"RPMHigh", high.toUtf8().constData()}});
+        const QStringList feedPage{text("Erpm"),   text("SErpm"),     text("SEcl"),
+                                   text("SEtn"),   text("resIPM"),    text("resTPR"),
+                                   text("resTPI"), text("resIPMhigh")};
+        const QString unusable = typed.isEmpty() ? pasted : QStringLiteral("1.") + typed;
+        if (typed.isEmpty()) {
+            QApplication::clipboard()->setText(pasted);
+            control<QLineEdit>("Edit1")->selectAll();
+            QTest::keyClick(control("Edit1"), Qt::Key_Insert, Qt::ShiftModifier);
+        } else {
+            QTest::keyClicks(control("Edit1"), typed);
+        }
+        QCOMPARE(text("Edit1"), unusable);
+        const QString lowAfter = material ? QStringLiteral("err") : low;
+        const QString highAfter = material ? QStringLiteral("err") : high;
+        QCOMPARE(boxes.seen, QList<QStringList>{(QStringList{message, lowAfter, highAfter})});
+        compareTexts({{"RPMLow", lowAfter.toUtf8().constData()},
+                      {"RPMHigh", highAfter.toUtf8().constData()}});
+        QCOMPARE((QStringList{text("Erpm"), text("SErpm"), text("SEcl"), text("SEtn"),
+                              text("resIPM"), text("resTPR"), text("resTPI"), text("resIPMhigh")}),
+                 feedPage);
+        // A diameter that converts again brings the speeds straight back.
+        boxes.seen.clear();
+        retype("Edit1", QStringLiteral("1."));
+        compareTexts(
+            {{"RPMLow", low.toUtf8().constData()}, {"RPMHigh", high.toUtf8().constData()}});
+        QCOMPARE(boxes.seen, QList<QStringList>());
     }
 
     void materialGroupsClearEachOther() {
@@ -992,6 +1068,7 @@ private slots:
         QTest::mouseClick(control("CBMetric"), Qt::LeftButton);
         QCOMPARE(text("Edit1"), QStringLiteral("2.54E39"));
         QCOMPARE(reporter.takeMessages(), QStringList{"Floating point overflow."});
+        compareTexts({{"RPMLow", "err"}, {"RPMHigh", "err"}});
         QCOMPARE(item("RGHss", 0)->text(), QStringLiteral("Aluminum         7620-20320"));
         QCOMPARE(text("SEcl"), QStringLiteral("13"));
     }
