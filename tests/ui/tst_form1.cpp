@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QRadioButton>
 #include <QStatusBar>
 #include <QTabBar>
@@ -566,14 +567,87 @@ private slots:
         open();
         retype("Edit1", QStringLiteral("a1-.b 2,+e.x"));
         QCOMPARE(text("Edit1"), QStringLiteral("1.2.."));
-        // Clipboard shortcuts are typed characters and are filtered too;
-        // Shift+Insert is not a character and pastes.
+        reporter.messages.clear(); // "1.2.." is not a number
+        // A fraction typed with a slash loses it: one half is typed as 0.5.
+        retype("Edit1", QStringLiteral("1/2"));
+        QCOMPARE(text("Edit1"), QStringLiteral("12"));
+    }
+
+    // The clipboard's Ctrl shortcuts are typed characters in the diameter,
+    // and type nothing; the Insert and Delete ones are not characters and
+    // copy, paste and cut, as does the field's context menu.
+    void diameterClipboardKeys_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("menuAction");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("clipboard");
+        const int ctrl = Qt::ControlModifier;
+        const int shift = Qt::ShiftModifier;
+        QTest::newRow("Ctrl+C types nothing") << int(Qt::Key_C) << ctrl << ""
+                                              << "0.5"
+                                              << "7";
+        QTest::newRow("Ctrl+X types nothing") << int(Qt::Key_X) << ctrl << ""
+                                              << "0.5"
+                                              << "7";
+        QTest::newRow("Ctrl+V types nothing") << int(Qt::Key_V) << ctrl << ""
+                                              << "0.5"
+                                              << "7";
+        QTest::newRow("Ctrl+Z types nothing") << int(Qt::Key_Z) << ctrl << ""
+                                              << "0.5"
+                                              << "7";
+        QTest::newRow("Ctrl+Insert copies") << int(Qt::Key_Insert) << ctrl << ""
+                                            << "0.5"
+                                            << "0.5";
+        QTest::newRow("Shift+Insert pastes") << int(Qt::Key_Insert) << shift << ""
+                                             << "7"
+                                             << "7";
+        QTest::newRow("Shift+Delete cuts") << int(Qt::Key_Delete) << shift << ""
+                                           << ""
+                                           << "0.5";
+        QTest::newRow("menu copies") << 0 << 0 << "Copy"
+                                     << "0.5"
+                                     << "0.5";
+        QTest::newRow("menu pastes") << 0 << 0 << "Paste"
+                                     << "7"
+                                     << "7";
+        QTest::newRow("menu cuts") << 0 << 0 << "Cut"
+                                   << ""
+                                   << "0.5";
+    }
+
+    void diameterClipboardKeys() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, menuAction);
+        QFETCH(QString, field);
+        QFETCH(QString, clipboard);
+        open();
+        choose("RGHss", 0);
+        retype("Edit1", QStringLiteral("0.5"));
+        auto* edit = control<QLineEdit>("Edit1");
+        edit->selectAll();
         QApplication::clipboard()->setText(QStringLiteral("7"));
-        QTest::keyClick(control("Edit1"), Qt::Key_V, Qt::ControlModifier);
-        QCOMPARE(text("Edit1"), QStringLiteral("1.2.."));
-        QTest::keyClick(control("Edit1"), Qt::Key_Insert, Qt::ShiftModifier);
-        QCOMPARE(text("Edit1"), QStringLiteral("1.2..7"));
-        reporter.messages.clear(); // "1.2.." and "1.2..7" are not numbers
+        if (menuAction.isEmpty()) {
+            QTest::keyClick(edit, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        } else {
+            // The menu the field shows on a right click, its entries as shown.
+            const std::unique_ptr<QMenu> menu(edit->createStandardContextMenu());
+            QAction* action = nullptr;
+            for (QAction* entry : menu->actions()) {
+                if (entry->text().remove(u'&').section(u'\t', 0, 0) == menuAction) {
+                    action = entry;
+                }
+            }
+            QVERIFY(action);
+            QVERIFY(action->isEnabled());
+            action->trigger();
+        }
+        QCOMPARE(text("Edit1"), field);
+        QCOMPARE(QApplication::clipboard()->text(), clipboard);
+        // The speeds follow what the field shows.
+        const char* low = field == u"0.5" ? "2400" : field == u"7" ? "171" : "err";
+        QCOMPARE(text("RPMLow"), QString::fromUtf8(low));
     }
 
     void blanksAroundAPastedDiameterAreIgnored() {
@@ -982,6 +1056,21 @@ private slots:
         QCOMPARE(selected("RGHss"), 0);
     }
 
+    // The switch rounds the chip load to a whole number of the new unit, so
+    // there and back can change it, and the feeds with it.
+    void switchingThereAndBackCanChangeTheChipLoad() {
+        open();
+        QTest::mouseClick(control("CBMetric"), Qt::LeftButton);
+        retype("SErpm", QStringLiteral("2032"));
+        retype("SEcl", QStringLiteral("4"));
+        QCOMPARE(text("resIPM"), QStringLiteral("81.280"));
+        showPage("SpindleSpeeds");
+        QTest::mouseClick(control("CBMetric"), Qt::LeftButton);
+        compareTexts({{"SEcl", "2"}, {"resIPM", "4.064"}});
+        QTest::mouseClick(control("CBMetric"), Qt::LeftButton);
+        compareTexts({{"SErpm", "2032"}, {"SEcl", "5"}, {"resIPM", "101.600"}});
+    }
+
     void metricSwitchByKeyboard() {
         open();
         control("CBMetric")->setFocus();
@@ -1089,14 +1178,97 @@ private slots:
         compareTexts({{"SErpm", "1200"}, {"Erpm", "2400"}, {"resIPMhigh", "12.000"}});
     }
 
+    // A low speed above the spin edit's maximum shows in full on the first
+    // page and reaches the feed page as 50000, which the low feeds are
+    // worked out from; a high speed too large to compute with leaves the
+    // high feed invalid.
+    void hugeLowSpeedReachesTheSpinEditAsItsMaximum_data() {
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("diameter");
+        QTest::addColumn<QString>("low");
+        QTest::addColumn<QString>("high");
+        QTest::addColumn<QString>("ipm");
+        QTest::addColumn<QString>("ipmHigh");
+        QTest::newRow("carbide aluminum, a sixteenth") << "RGCarbide" << 0 << "0.0625"
+                                                       << "64000"
+                                                       << "128000"
+                                                       << "250.000"
+                                                       << "640.000";
+        QTest::newRow("hss aluminum, a ten-millionth") << "RGHss" << 0 << "0.0000001"
+                                                       << "11999999860"
+                                                       << "31999999626"
+                                                       << "250.000"
+                                                       << "160000000.000";
+        QTest::newRow("hss aluminum, beyond single precision") << "RGHss" << 0 << "1e-40"
+                                                               << "1.20000646790109012E43"
+                                                               << "3.20001724773624031E43"
+                                                               << "250.000"
+                                                               << "invalid";
+    }
+
     void hugeLowSpeedReachesTheSpinEditAsItsMaximum() {
+        QFETCH(QString, group);
+        QFETCH(int, index);
+        QFETCH(QString, diameter);
+        QFETCH(QString, low);
+        QFETCH(QString, high);
+        QFETCH(QString, ipm);
+        QFETCH(QString, ipmHigh);
+        open();
+        choose(group.toUtf8().constData(), index);
+        pasteDiameter(diameter);
+        QCOMPARE((QStringList{text("RPMLow"), text("RPMHigh"), text("SErpm"), text("Erpm"),
+                              text("resIPM"), text("resIPMhigh")}),
+                 (QStringList{low, high, QStringLiteral("50000"), high, ipm, ipmHigh}));
+    }
+
+    // A number typed outside a spin edit's range is worked with as typed
+    // while the focus stays in it, and set to the nearer end when it leaves.
+    void typedOutsideTheRangeHoldsUntilTheFocusLeaves_data() {
+        QTest::addColumn<QString>("spin");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("ipmTyped");
+        QTest::addColumn<QString>("clamped");
+        QTest::addColumn<QString>("ipmClamped");
+        QTest::newRow("speed above 50000") << "SErpm"
+                                           << "60000"
+                                           << "300.000"
+                                           << "50000"
+                                           << "250.000";
+        QTest::newRow("speed below 1") << "SErpm"
+                                       << "-5"
+                                       << "div zero"
+                                       << "1"
+                                       << "0.005";
+        QTest::newRow("chip load above 1000") << "SEcl"
+                                              << "1500"
+                                              << "1800.000"
+                                              << "1000"
+                                              << "1200.000";
+        QTest::newRow("teeth above 100") << "SEtn"
+                                         << "150"
+                                         << "900.000"
+                                         << "100"
+                                         << "600.000";
+    }
+
+    void typedOutsideTheRangeHoldsUntilTheFocusLeaves() {
+        QFETCH(QString, spin);
+        QFETCH(QString, typed);
+        QFETCH(QString, ipmTyped);
+        QFETCH(QString, clamped);
+        QFETCH(QString, ipmClamped);
+        const QByteArray name = spin.toUtf8();
         open();
         choose("RGHss", 0);
-        pasteDiameter(QStringLiteral("0.0000001"));
-        compareTexts({{"RPMLow", "11999999860"}, {"SErpm", "50000"}});
-        pasteDiameter(QStringLiteral("1e-40"));
-        QVERIFY(text("RPMLow").contains(QLatin1Char('E')));
-        QCOMPARE(text("SErpm"), QStringLiteral("50000"));
+        retype(name.constData(), typed);
+        QCOMPARE(text(name.constData()), typed);
+        QCOMPARE(text("resIPM"), ipmTyped);
+        QTest::keyClick(control(name.constData()), Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() != control(name.constData()));
+        QCOMPARE(text(name.constData()), clamped);
+        QCOMPARE(text("resIPM"), ipmClamped);
     }
 
     // A chip load that clamps back to the text it had still shows the feeds
