@@ -251,11 +251,16 @@ void Runner::pressKey(const QString& name) {
 // ---------------------------------------------------------------------------
 // Sessions
 
-Outcome run(const Script& script, const Progress& progress) {
-    Runner runner(script.separator);
+namespace {
+
+// Plays `count` actions on the runner, the i-th as next(i) gives it, until a
+// check fails, and then makes the checks that each action makes only in
+// part in full.
+template <typename Next>
+Outcome play(Runner& runner, std::size_t count, Next next, const Progress& progress) {
     Outcome outcome;
-    for (std::size_t i = 0; i < script.actions.size() && !runner.failure(); ++i) {
-        runner.step(script.actions[i]);
+    for (std::size_t i = 0; i < count && !runner.failure(); ++i) {
+        runner.step(next(i));
         outcome.failedAt = i;
         if (progress) {
             progress(i, runner.counts());
@@ -268,6 +273,15 @@ Outcome run(const Script& script, const Progress& progress) {
     outcome.failure = runner.failure().value_or(QString());
     outcome.counts = runner.counts();
     return outcome;
+}
+
+} // namespace
+
+Outcome run(const Script& script, const Progress& progress) {
+    Runner runner(script.separator);
+    return play(
+        runner, script.actions.size(),
+        [&script](std::size_t i) -> const Action& { return script.actions[i]; }, progress);
 }
 
 QString separatorOf(std::uint64_t seed) {
@@ -280,25 +294,16 @@ Outcome runRandom(std::uint64_t seed, std::size_t actions, const Recording& reco
                   const Progress& progress) {
     std::mt19937_64 rng(seed);
     Runner runner(separatorOf(seed));
-    Outcome outcome;
-    for (std::size_t i = 0; i < actions && !runner.failure(); ++i) {
-        const Action action = runner.choose(rng);
-        if (record) {
-            record(action);
-        }
-        runner.step(action);
-        outcome.failedAt = i;
-        if (progress) {
-            progress(i, runner.counts());
-        }
-    }
-    if (!runner.failure()) {
-        runner.finish();
-    }
-    outcome.failed = runner.failure().has_value();
-    outcome.failure = runner.failure().value_or(QString());
-    outcome.counts = runner.counts();
-    return outcome;
+    return play(
+        runner, actions,
+        [&](std::size_t) {
+            Action action = runner.choose(rng);
+            if (record) {
+                record(action);
+            }
+            return action;
+        },
+        progress);
 }
 
 } // namespace session
