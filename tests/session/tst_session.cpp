@@ -255,6 +255,20 @@ QString writeScript(const QString& name, const session::Script& script, const QS
     return path;
 }
 
+// Plays a script on a new window under a watchdog: the action a check failed
+// after and what failed, or an empty text when every check held.
+QString failureOf(const session::Script& script) {
+    Watchdog watchdog;
+    const session::Outcome outcome =
+        session::run(script, [&](std::size_t i, const session::Counts&) { watchdog.at(0, i); });
+    if (!outcome.failed) {
+        return {};
+    }
+    return QStringLiteral("action %1 (%2): %3")
+        .arg(outcome.failedAt)
+        .arg(script.actions[outcome.failedAt].toLine(), outcome.failure);
+}
+
 // The script of a random session, written to a temporary file action by
 // action as they are drawn, so that a session of any length keeps little in
 // memory; it is read back only when the session fails.
@@ -523,13 +537,8 @@ private slots:
         const std::optional<session::Script> script =
             session::Script::fromText(QString::fromUtf8(file.readAll()));
         QVERIFY2(script, "the script does not parse");
-        Watchdog watchdog;
-        const session::Outcome outcome = session::run(
-            *script, [&](std::size_t i, const session::Counts&) { watchdog.at(0, i); });
-        QVERIFY2(!outcome.failed,
-                 qPrintable(QStringLiteral("action %1 (%2): %3")
-                                .arg(outcome.failedAt)
-                                .arg(script->actions[outcome.failedAt].toLine(), outcome.failure)));
+        const QString failure = failureOf(*script);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
     }
 
     // Short sessions that once failed, cut down from random ones.
@@ -566,13 +575,8 @@ private slots:
         QFETCH(QString, script);
         const std::optional<session::Script> parsed = session::Script::fromText(script);
         QVERIFY(parsed);
-        Watchdog watchdog;
-        const session::Outcome outcome = session::run(
-            *parsed, [&](std::size_t i, const session::Counts&) { watchdog.at(0, i); });
-        QVERIFY2(!outcome.failed,
-                 qPrintable(QStringLiteral("action %1 (%2): %3")
-                                .arg(outcome.failedAt)
-                                .arg(parsed->actions[outcome.failedAt].toLine(), outcome.failure)));
+        const QString failure = failureOf(*parsed);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
     }
 };
 
