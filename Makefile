@@ -145,16 +145,21 @@ BENCH_DIR ?= build-bench
 BENCH_SESSION_ACTIONS ?= 100000
 BENCH_SESSION_PROGRESS ?= 10
 
+BENCH_CONFIGURE = cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DVELMORIN_WERROR=$(WERROR) -DVELMORIN_BUILD_TESTS=ON
+
 # Benchmarks in a Release build: the number routines and handler chains
-# (offscreen), start-up against a bare Qt window on a private Xvfb, then one
-# random session of BENCH_SESSION_ACTIONS actions in one process, whose
-# totals give the rates of its first and last BENCH_SESSION_PROGRESS-second
-# intervals: a session that slows down as it goes shows there.
+# (offscreen), start-up against a bare Qt window on a private Xvfb and on a
+# private headless weston, then one random session of BENCH_SESSION_ACTIONS
+# actions in one process, whose totals give the rates of its first and last
+# BENCH_SESSION_PROGRESS-second intervals: a session that slows down as it
+# goes shows there.
 bench: deps
-	cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELMORIN_WERROR=$(WERROR) -DVELMORIN_BUILD_TESTS=ON
+	$(BENCH_CONFIGURE)
 	cmake --build $(BENCH_DIR) -j $(JOBS) --target velmorin velmorin_bench velmorin_bare_qt velmorin_mapwatch tst_session
 	$(BENCH_DIR)/bench/velmorin_bench
 	bench/startup.py --build $(BENCH_DIR)
+	bench/startup.py --build $(BENCH_DIR) --platform wayland
 	cd $(BENCH_DIR)/tests/session && QT_QPA_PLATFORM=offscreen \
 	  VELMORIN_SESSION_ACTIONS=$(BENCH_SESSION_ACTIONS) VELMORIN_SESSION_SEEDS=1 VELMORIN_SESSION_SEED=1 \
 	  VELMORIN_SESSION_JOBS=1 VELMORIN_SESSION_PROGRESS=$(BENCH_SESSION_PROGRESS) ./tst_session randomSessions

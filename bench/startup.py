@@ -1,38 +1,61 @@
 #!/usr/bin/env python3
 """Start-up of Velmorin against a bare Qt 6 Widgets window with the same icon.
 
-Starts a private Xvfb display, then runs Velmorin and the bare Qt program by
-turns (A B A B ...) through velmorin_mapwatch, which times each program from
-exec until the X server reports its top-level window mapped, closes the
-window as a window manager's close box does and reads the program's peak
-resident size. Prints the medians of both and their ratios. The bare window
-carries the program's icon too, set the ordinary way before it is shown: the
-floor is Qt's own cost of the same window with the same icon.
+Runs Velmorin and the bare Qt program by turns (A B A B ...), times each from
+exec until its window appears, reads the program's peak resident size, and
+prints the medians of both and their ratios. The bare window carries the
+program's icon too, set the ordinary way before it is shown: the floor is
+Qt's own cost of the same window with the same icon. On each platform the
+program ships for:
 
-    bench/startup.py [--build DIR] [--program PATH]... [--runs N] [--warmup N]
+  xcb      (default) on a private Xvfb, through velmorin_mapwatch, which
+           times each program from exec until the X server reports its
+           top-level window mapped, closes the window as a window manager's
+           close box does and reads the peak resident size from wait4.
+  wayland  on a private headless weston (pixman renderer, its own runtime
+           folder), from exec until the compositor receives the window's
+           first frame: the first wl_surface.commit of the toplevel's surface
+           with a buffer attached, read from weston's own protocol log (its
+           "proto" scope) the moment weston writes it. Headless weston has no
+           seat and no way to ask a window to close, so the program is ended
+           with SIGTERM after the same time on screen; the peak resident size
+           comes from wait4 all the same.
+
+    bench/startup.py [--platform xcb|wayland] [--build DIR] [--program PATH]...
+                     [--runs N] [--warmup N]
 
 --build is the build folder (default: build-bench beside this script's
 folder); --program replaces the built Velmorin, for an installed one, and
 may be given more than once to compare builds in the same run.
-Needs Debian's xvfb. Only the Python standard library is used.
+Needs Debian's xvfb (xcb), weston and qt6-wayland (wayland). Only the Python
+standard library is used.
 """
 
 import argparse
+import collections
 import os
+import re
+import select
 import shutil
+import signal
 import statistics
+import struct
 import subprocess
 import sys
 import tempfile
 import time
 
 GOAL = 1.05
+PLATFORMS = ("xcb", "wayland")
 
 
 def parse_args():
     here = os.path.dirname(os.path.abspath(__file__))
+    root = os.path.dirname(here)
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("--build", default=os.path.join(os.path.dirname(here), "build-bench"),
+    parser.add_argument("--platform", choices=PLATFORMS, default="xcb",
+                        help="where the windows open (default: xcb)")
+    parser.add_argument("--build", default=os.path.join(root, "build-bench"),
                         help="build folder holding app/velmorin and bench/")
     parser.add_argument("--program", action="append",
                         help="Velmorin to measure (default: the build's); repeatable")
@@ -45,10 +68,16 @@ def parse_args():
     args.program = args.program or [os.path.join(args.build, "app", "velmorin")]
     args.bare = args.bare or os.path.join(args.build, "bench", "velmorin_bare_qt")
     args.mapwatch = os.path.join(args.build, "bench", "velmorin_mapwatch")
-    for path in (*args.program, args.bare, args.mapwatch):
+    needed = [*args.program, args.bare]
+    if args.platform == "xcb":
+        needed.append(args.mapwatch)
+    for path in needed:
         if not os.access(path, os.X_OK):
             sys.exit(f"startup.py: {path} is missing; build first (make bench)")
-    if shutil.which("Xvfb") is None:
+    if args.platform == "wayland":
+        if shutil.which("weston") is None:
+            sys.exit("startup.py: weston is missing (Debian packages weston and qt6-wayland)")
+    elif shutil.which("Xvfb") is None:
         sys.exit("startup.py: Xvfb is missing (Debian package xvfb)")
     return args
 
@@ -69,16 +98,23 @@ def start_xvfb():
     return server, ":" + display
 
 
-def environment(display, runtime_dir):
+def environment(display, runtime_dir, platform="xcb"):
     env = {k: v for k, v in os.environ.items()
            if not k.startswith("QT_") and k not in ("WAYLAND_DISPLAY", "DISPLAY")}
-    env["DISPLAY"] = display
-    env["QT_QPA_PLATFORM"] = "xcb"
     env["XDG_RUNTIME_DIR"] = runtime_dir
+    if platform == "wayland":
+        env["WAYLAND_DISPLAY"] = display
+        env["QT_QPA_PLATFORM"] = "wayland"
+        # Qt 6.4's text input crashes on a compositor without a seat.
+        env["QT_IM_MODULE"] = "none"
+    else:
+        env["DISPLAY"] = display
+        env["QT_QPA_PLATFORM"] = "xcb"
     return env
 
 
 def run_once(args, program, env, log):
+    """One run through velmorin_mapwatch."""
     result = subprocess.run(
         [args.mapwatch, "--close-after", str(args.close_after), program],
         env=env, stdout=subprocess.PIPE, stderr=log, text=True, check=False)
@@ -91,6 +127,222 @@ def run_once(args, program, env, log):
         "cpu": float(fields["map_cpu_ms"]),
     }
 
+
+# --- Wayland ---------------------------------------------------------------
+
+# One request or event of weston's protocol log: weston 10 writes
+#   [2026-12-17 16:47:25.351][proto] client 0x5640df3d0060 rq wl_surface@7.commit()
+# and later releases add " (PID 1234)" after the client.
+PROTO_LINE = re.compile(r"\bclient (\S+)(?: \(PID (-?\d+)\))? (rq|ev) "
+                        r"(\w+)@(\d+)\.(\w+)\((.*)\)\s*$")
+NEW_XDG_SURFACE = re.compile(r"new id xdg_surface@(\d+), wl_surface@(\d+)")
+
+
+class Weston:
+    """A private headless weston whose log, protocol included, is read as it is written."""
+
+    SOCKET = "wayland-velmorin-bench"
+
+    def __init__(self, runtime_dir):
+        self.socket = self.SOCKET
+        env = {k: v for k, v in os.environ.items() if k not in ("WAYLAND_DISPLAY", "DISPLAY")}
+        env["XDG_RUNTIME_DIR"] = runtime_dir
+        self.process = subprocess.Popen(
+            ["weston", "--backend=headless-backend.so", "--use-pixman", "--no-config",
+             f"--socket={self.socket}", "--idle-time=0", "--logger-scopes=log,proto"],
+            env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+            stderr=subprocess.PIPE)
+        self.fd = self.process.stderr.fileno()
+        os.set_blocking(self.fd, False)
+        self.partial = b""
+        self.messages = collections.deque(maxlen=20)  # its last lines other than protocol
+        socket_path = os.path.join(runtime_dir, self.socket)
+        deadline = time.monotonic() + 10
+        while not os.path.exists(socket_path):
+            if time.monotonic() > deadline:
+                self.fail("weston did not open its socket")
+            self.read(0.05)
+        # Until its shell has started: the shell's client is the first.
+        self.read_for(0.5)
+
+    def fail(self, why):
+        self.stop()
+        sys.exit(f"startup.py: {why}; weston said:\n" + "\n".join(self.messages))
+
+    def read(self, timeout):
+        """Waits up to timeout seconds for weston's output; returns the clock
+        (monotonic nanoseconds) when it came and its complete lines."""
+        ready, _, _ = select.select([self.fd], [], [], timeout)
+        now = time.clock_gettime_ns(time.CLOCK_MONOTONIC)
+        if not ready:
+            return now, []
+        try:
+            data = os.read(self.fd, 1 << 16)
+        except BlockingIOError:
+            return now, []
+        if not data:
+            self.process.wait()
+            self.fail(f"weston ended (status {self.process.returncode})")
+        *lines, self.partial = (self.partial + data).split(b"\n")
+        lines = [line.decode(errors="replace") for line in lines]
+        self.messages.extend(line for line in lines if "[proto]" not in line)
+        return now, lines
+
+    def drain(self):
+        """Reads what weston has written so far."""
+        while self.read(0)[1]:
+            pass
+
+    def read_for(self, seconds):
+        """Reads (and drops) weston's output for a while, so that it never waits on the pipe."""
+        deadline = time.monotonic() + seconds
+        while (left := deadline - time.monotonic()) > 0:
+            self.read(left)
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.terminate()
+            try:
+                self.process.wait(10)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+
+
+class FirstFrame:
+    """Follows one client's requests in weston's protocol log until the first
+    commit of a toplevel's surface that has a buffer attached."""
+
+    def __init__(self, pid):
+        self.pid = pid
+        self.client = None
+        self.xdg_surfaces = {}  # xdg_surface id -> wl_surface id
+        self.toplevels = set()  # wl_surface ids with the toplevel role
+        self.attached = {}  # wl_surface id -> a buffer is attached
+
+    def feed(self, line):
+        """True when the line is the first frame."""
+        match = PROTO_LINE.search(line)
+        if not match:
+            return False
+        client, pid, direction, interface, object_id, message, arguments = match.groups()
+        if direction != "rq":
+            return False
+        if self.client is None:
+            # The program's first request; no other client starts meanwhile.
+            if (interface, message) == ("wl_display", "get_registry") and (
+                    pid is None or int(pid) == self.pid):
+                self.client = client
+            return False
+        if client != self.client:
+            return False
+        if (interface, message) == ("xdg_wm_base", "get_xdg_surface"):
+            if new := NEW_XDG_SURFACE.match(arguments):
+                self.xdg_surfaces[new[1]] = new[2]
+        elif (interface, message) == ("xdg_surface", "get_toplevel"):
+            if object_id in self.xdg_surfaces:
+                self.toplevels.add(self.xdg_surfaces[object_id])
+        elif interface == "wl_surface":
+            if message == "attach":
+                self.attached[object_id] = not arguments.startswith("nil")
+            elif message == "commit":
+                return object_id in self.toplevels and self.attached.get(object_id, False)
+            elif message == "destroy":
+                self.toplevels.discard(object_id)
+                self.attached.pop(object_id, None)
+        return False
+
+
+def cpu_so_far_ms(pid):
+    """The processor time the program's threads have had so far, from the
+    scheduler's own account (as velmorin_mapwatch reads it)."""
+    total = 0
+    tasks = f"/proc/{pid}/task"
+    try:
+        names = os.listdir(tasks)
+    except OSError:
+        return -1.0
+    for name in names:
+        try:
+            with open(f"{tasks}/{name}/schedstat") as f:
+                total += int(f.read().split()[0])
+        except (OSError, ValueError, IndexError):
+            pass
+    return total / 1e6
+
+
+def spawn(program, env, log):
+    """Forks and execs the program; the child reads the clock just before
+    exec and sends it through a close-on-exec pipe, whose end of file then
+    says the exec succeeded (or a second number carries errno)."""
+    read_end, write_end = os.pipe()
+    pid = os.fork()
+    if pid == 0:
+        status = 127
+        try:
+            os.close(read_end)
+            null = os.open(os.devnull, os.O_WRONLY)
+            os.dup2(null, 1)
+            os.dup2(log.fileno(), 2)
+            os.write(write_end, struct.pack("=q", time.clock_gettime_ns(time.CLOCK_MONOTONIC)))
+            os.execve(program, [program], env)
+        except OSError as error:
+            os.write(write_end, struct.pack("=q", error.errno))
+        finally:
+            os._exit(status)
+    os.close(write_end)
+    with os.fdopen(read_end, "rb") as pipe:
+        started = pipe.read(8)
+        error = pipe.read(8)
+    if len(started) != 8 or error:
+        os.waitpid(pid, 0)
+        errno = struct.unpack("=q", error)[0] if len(error) == 8 else 0
+        sys.exit(f"startup.py: cannot run {program}: {os.strerror(errno)}")
+    return pid, struct.unpack("=q", started)[0]
+
+
+def run_once_wayland(args, program, weston, env, log):
+    weston.drain()  # what came before belongs to no run
+    pid, exec_ns = spawn(program, env, log)
+    watch = FirstFrame(pid)
+    deadline = exec_ns + 20_000_000_000
+    frame_ns = None
+    cpu = -1.0
+    while frame_ns is None:
+        now, lines = weston.read(0.05)
+        if any(watch.feed(line) for line in lines):
+            frame_ns = now
+            cpu = cpu_so_far_ms(pid)
+            break
+        if os.waitpid(pid, os.WNOHANG)[0] == pid:
+            sys.exit(f"startup.py: {program} ended before its first frame (see {log.name})")
+        if now > deadline:
+            os.kill(pid, signal.SIGKILL)
+            os.waitpid(pid, 0)
+            sys.exit(f"startup.py: no frame of {program} within 20 s (see {log.name})")
+    # The user looks at the window; then the program is asked to end.
+    weston.read_for(args.close_after / 1000)
+    os.kill(pid, signal.SIGTERM)
+    deadline = time.monotonic() + 20
+    while True:
+        done, status, usage = os.wait4(pid, os.WNOHANG)
+        if done == pid:
+            break
+        if time.monotonic() > deadline:
+            os.kill(pid, signal.SIGKILL)
+            sys.exit(f"startup.py: {program} did not end on SIGTERM")
+        weston.read(0.005)
+    if not (os.WIFSIGNALED(status) and os.WTERMSIG(status) == signal.SIGTERM):
+        sys.exit(f"startup.py: {program} ended by itself before SIGTERM "
+                 f"(status {status}; see {log.name})")
+    return {
+        "map": (frame_ns - exec_ns) / 1e6,
+        "rss": usage.ru_maxrss / 1024.0,
+        "cpu": cpu,
+    }
+
+
+# ---------------------------------------------------------------------------
 
 def load():
     with open("/proc/loadavg") as f:
@@ -109,14 +361,21 @@ def machine():
     return f"{model}, {os.cpu_count()} cores, {total_kib / 1024 / 1024:.1f} GiB"
 
 
+def version(command):
+    try:
+        result = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                                text=True, check=False)
+    except OSError:
+        return "unknown"
+    return result.stdout.strip().splitlines()[0] if result.stdout.strip() else "unknown"
+
+
 def main():
     args = parse_args()
     if args.runs < 20:
         sys.exit("startup.py: at least 20 runs of each")
-    server, display = start_xvfb()
     runtime_dir = tempfile.mkdtemp(prefix="velmorin-startup-")
     os.chmod(runtime_dir, 0o700)
-    env = environment(display, runtime_dir)
     log_path = os.path.join(runtime_dir, "programs.log")
     if len(args.program) == 1:
         programs = [("Velmorin", args.program[0])]
@@ -126,44 +385,68 @@ def main():
             print(f"{name}: {path}")
     programs.append(("bare Qt", args.bare))
     results = {name: [] for name, _ in programs}
+
+    server = weston = None
+    env = None
+    if args.platform == "wayland":
+        weston = Weston(runtime_dir)
+        env = environment(weston.socket, runtime_dir, "wayland")
+        where = f"{version(['weston', '--version'])}, headless, pixman renderer"
+
+        def run(program, log):
+            return run_once_wayland(args, program, weston, env, log)
+    else:
+        server, display = start_xvfb()
+        env = environment(display, runtime_dir)
+        where = "Xvfb"
+
+        def run(program, log):
+            return run_once(args, program, env, log)
+
     load_before = load()
     started = time.monotonic()
     try:
         with open(log_path, "w") as log:
             for i in range(args.warmup + args.runs):
                 for name, program in programs:
-                    figures = run_once(args, program, env, log)
+                    figures = run(program, log)
                     if i >= args.warmup:
                         results[name].append(figures)
     finally:
-        server.terminate()
-        server.wait()
+        if weston:
+            weston.stop()
+        if server:
+            server.terminate()
+            server.wait()
     load_after = load()
 
     def median(name, key):
         return statistics.median(r[key] for r in results[name])
 
+    event = "frame" if args.platform == "wayland" else "map"
     print(f"machine: {machine()}")
+    print(f"platform: {args.platform} ({where})")
     print(f"load average before: {load_before}, after: {load_after} "
           f"({time.monotonic() - started:.0f} s)")
     print(f"{args.runs} runs of each after {args.warmup} warm-up runs, interleaved; medians")
     width = max(len(name) for name, _ in programs)
-    print(f"{'program':<{width}} {'exec to map':>12} {'(min)':>9} {'peak RSS':>10} {'CPU to map':>11}")
+    print(f"{'program':<{width}} {'exec to ' + event:>14} {'(min)':>9} {'peak RSS':>10} "
+          f"{'CPU to ' + event:>13}")
     for name, _ in programs:
         lowest = min(r["map"] for r in results[name])
-        print(f"{name:<{width}} {median(name, 'map'):>9.1f} ms {lowest:>6.1f} ms "
-              f"{median(name, 'rss'):>6.1f} MiB {median(name, 'cpu'):>8.1f} ms")
+        print(f"{name:<{width}} {median(name, 'map'):>11.1f} ms {lowest:>6.1f} ms "
+              f"{median(name, 'rss'):>6.1f} MiB {median(name, 'cpu'):>10.1f} ms")
     ok = True
     for name, _ in programs[:-1]:
         prefix = "ratio" if len(programs) == 2 else f"{name} ratio"
-        for key, label in (("map", "exec to map"), ("rss", "peak RSS")):
+        for key, label in (("map", "exec to " + event), ("rss", "peak RSS")):
             ratio = median(name, key) / median("bare Qt", key)
             passed = ratio <= GOAL
             ok = ok and passed
-            print(f"{prefix} {label:<12} {ratio:5.2f}  goal <= {GOAL:.2f}  "
+            print(f"{prefix} {label:<14} {ratio:5.2f}  goal <= {GOAL:.2f}  "
                   f"{'ok' if passed else 'MISSED'}")
         ratio = median(name, "cpu") / median("bare Qt", "cpu")
-        print(f"{prefix} {'CPU to map':<12} {ratio:5.2f}  (for reference: processor time, "
+        print(f"{prefix} {'CPU to ' + event:<14} {ratio:5.2f}  (for reference: processor time, "
               f"the least sensitive to a busy machine)")
     print("all start-up goals met" if ok else "a start-up goal was missed")
     shutil.rmtree(runtime_dir, ignore_errors=True)
