@@ -84,14 +84,22 @@ std::optional<std::string> chooseDisplay(int argc, const char* const argv[]) {
     if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         return std::nullopt;
     }
-    // Qt takes its options with one dash or two.
+    // Qt's options that bear on the display, each followed by its value.
+    DisplayOptions options;
     for (int i = 1; i + 1 < argc; ++i) {
-        const std::string_view argument = argv[i];
-        if (argument == "-platform" || argument == "--platform") {
+        std::string_view option = argv[i];
+        // Qt takes its options with one dash or two.
+        if (option.starts_with("--")) {
+            option.remove_prefix(1);
+        }
+        if (option == "-platform") {
             return std::nullopt;
         }
+        if (option == "-platformpluginpath") {
+            options.platformPluginPath = argv[++i];
+        }
     }
-    std::optional<std::string> why = missingDisplay();
+    std::optional<std::string> why = missingDisplay(options);
     if (why) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }

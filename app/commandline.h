@@ -14,13 +14,15 @@ namespace app {
 // that exit status, or nothing when the window is to start (no argument).
 std::optional<int> answerCommandLine(const QStringList& arguments);
 
-// Called before the application object exists. Qt's platform plugin
-// aborts the program where it finds no display to connect to (over ssh, on
-// a build machine), yet --help, --version and the usage error need no
-// window. Where no display is named and no platform is chosen (by
-// QT_QPA_PLATFORM or Qt's -platform option), the toolkit's offscreen
-// platform is chosen so that the command line is still answered, and the
-// line telling the user why the window cannot open is returned.
+// Called before the application object exists. Qt aborts the program where
+// none of its platform plugins can connect to a display (over ssh, on a
+// build machine, on Wayland without Qt's Wayland plugin), yet --help,
+// --version and the usage error need no window. Where no platform is chosen
+// (by QT_QPA_PLATFORM or Qt's -platform option) and the window cannot open
+// on the one Qt would choose (missingDisplay, which also reads Qt's
+// -platformpluginpath), the toolkit's offscreen platform is chosen so that
+// the command line is still answered, and the line telling the user why the
+// window cannot open is returned.
 std::optional<std::string> chooseDisplay(int argc, const char* const argv[]);
 
 // Prints that line on standard error after the program's name, for a
