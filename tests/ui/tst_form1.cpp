@@ -17,6 +17,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QWindow>
 #include <memory>
 
 #include "support.h"
@@ -253,6 +254,37 @@ private slots:
         QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
         QVERIFY(flags & Qt::WindowSystemMenuHint);
         QVERIFY(flags & Qt::WindowCloseButtonHint);
+    }
+
+    // A maximise or full-screen request, from the compositor or from the
+    // maximise button that the frame Qt draws itself on Wayland shows
+    // whatever the window's flags, leaves the controls at their size and
+    // place; on Wayland the window keeps its size too. On X11 the window
+    // manager decides (Xvfb has none), and a compositor may refuse.
+    void maximisingKeepsTheContent_data() {
+        QTest::addColumn<Qt::WindowState>("state");
+        QTest::newRow("maximised") << Qt::WindowMaximized;
+        QTest::newRow("full screen") << Qt::WindowFullScreen;
+    }
+    void maximisingKeepsTheContent() {
+        QFETCH(Qt::WindowState, state);
+        if (QGuiApplication::platformName() == QLatin1StringView("xcb")) {
+            QSKIP("on X11 the window manager maximises the window or not");
+        }
+        open();
+        const QSize size = form->size();
+        const QRect pages = control("PageControl1")->geometry();
+        const QRect statusBar = control("StatusBar1")->geometry();
+        form->windowHandle()->setWindowStates(state);
+        // The state is the window's once the window system reports it.
+        if (!QTest::qWaitFor([&] { return form->windowState().testFlag(state); }, 3000)) {
+            QSKIP("the window system did not take the request");
+        }
+        QCOMPARE(control("PageControl1")->geometry(), pages);
+        QCOMPARE(control("StatusBar1")->geometry(), statusBar);
+        if (QGuiApplication::platformName().startsWith(QLatin1StringView("wayland"))) {
+            QCOMPARE(form->size(), size);
+        }
     }
 
     // Every text is readable in both unit modes: no control overlaps another
