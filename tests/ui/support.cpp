@@ -9,10 +9,19 @@
 #include <QMessageBox>
 #include <QStyle>
 #include <QStyleOptionSpinBox>
+#include <QTest>
 
 #include "ui/application.h"
 
 namespace testsupport {
+
+bool waitForActive(QWidget* window) {
+    // isActiveWindow() turns true with the platform window's activation,
+    // before QApplication has made the widget active and given the focus to
+    // its focus widget; the application's active window comes last.
+    return QTest::qWaitFor([window] { return QApplication::activeWindow() == window->window(); },
+                           5000);
+}
 
 QPoint spinButtonCentre(QAbstractSpinBox* spin, bool up) {
     QStyleOptionSpinBox option;

@@ -14,8 +14,16 @@
 
 class QAbstractSpinBox;
 class QLineEdit;
+class QWidget;
 
 namespace testsupport {
+
+// Waits up to five seconds for the window to be the active one, the one
+// that gets the keys, and says whether it is. A Wayland compositor
+// activates a window some time after it is shown (10 to 200 ms), and Qt
+// 6.4's QTest::qWaitForWindowActive waits there only for the window to be
+// exposed; a test that checks the focus waits for this instead.
+[[nodiscard]] bool waitForActive(QWidget* window);
 
 // Where a user clicks a spin box's up (or down) button.
 QPoint spinButtonCentre(QAbstractSpinBox* spin, bool up);

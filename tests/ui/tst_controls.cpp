@@ -39,7 +39,7 @@ class TestControls : public QObject {
         column->addWidget(new QLineEdit(window.get()));
         window->show();
         window->activateWindow();
-        [&] { QVERIFY(QTest::qWaitForWindowActive(window.get())); }();
+        [&] { QVERIFY(testsupport::waitForActive(window.get())); }();
         return control;
     }
 
