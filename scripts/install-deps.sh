@@ -53,6 +53,8 @@ test_packages=(
     x11-utils                                 # the package check: xwininfo, xprop (the window's icon)
     twm xdotool imagemagick                   # make screenshots: a plain window manager, clicks and keys, captures
     at-spi2-core python3-pyatspi dbus-daemon  # AT-SPI check: accessibility bus, client, dbus-run-session
+    sway qt6-wayland                          # the window tests on Wayland: a headless compositor, Qt's plugin
+    weston                                    # make bench: start-up on Wayland (bench/startup.py)
     mmdebstrap                                # the fresh-root checks
     clang libclang-rt-dev llvm                # libFuzzer, its sanitizer runtimes, llvm-symbolizer
     clang-format shellcheck                   # CI's format and script checks
