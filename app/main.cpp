@@ -35,6 +35,8 @@ int main(int argc, char* argv[]) {
     ui::TForm1 form(reporter);
     reporter.setParent(&form);
 
+    // Centred where the window system lets a window place itself (X11,
+    // Windows); on Wayland the compositor places it, and only the size counts.
     form.setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, form.size(),
                                          form.screen()->availableGeometry()));
     // Window managers that do not look the desktop entry up take the icon
