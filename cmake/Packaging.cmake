@@ -50,14 +50,23 @@ spindle speed, chip load and tooth count into feeds. One check box switches
 the whole window between inch and metric units.")
 
 # dpkg-shlibdeps reads the libraries the executable links and writes the
-# Depends line from them. It cannot see Qt's platform plugins, which Qt opens
-# at run time: without one (xcb, wayland, offscreen) the program cannot start,
-# and the Qt libraries only recommend the package that holds them.
+# Depends line from them. Qt's platform plugins, which Qt opens at run time,
+# are beyond its sight. The X11 one (xcb) and the offscreen one are in the
+# package of Qt's GUI library, libqt6gui6 on Debian 12 and 13, which that
+# line names already for the library itself. The Wayland one is in
+# qt6-wayland, which nothing else names. The names are those of amd64 and
+# arm64 alike; the arm64 package (scripts/test-arm64.sh) is made here too.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-qpa-plugins)
+# qt6-wayland is recommended, not required: apt installs what a package
+# recommends unless told not to, so on a Wayland desktop (GNOME on Debian 13,
+# labwc on the Raspberry Pi) the window comes up natively, sharp under
+# fractional scaling; a desktop on X11 alone starts the program without it
+# and need not take the Wayland client libraries it would never load. Where
+# it is left out on Wayland, the program runs through XWayland, or says in
+# one line that qt6-wayland is missing.
 # The window is laid out for the metrics of the fonts Liberation stands in
 # for; it adapts to others (DejaVu alone, say), so they are recommended only.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-liberation)
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, fonts-liberation")
 
 # The package's own changelog, which Debian wants beside the upstream one:
 # its newest entry is this version and package release, dated its time.

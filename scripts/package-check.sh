@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Builds Velmorin's Debian package and proves it the way a user meets it:
-# the desktop entry and the AppStream metainfo pass Debian's validators, apt
-# installs the package with the dependencies dpkg-shlibdeps computed, and the
-# installed program starts. The package (and whatever apt pulled in for it)
-# is removed again at the end, whether the checks pass or not. Debian's own
-# checks run too: lintian on the package, hardening-check on the built and
-# the installed program, and the installed program's window must carry its
-# icon on an X server.
+# the desktop entry and the AppStream metainfo pass Debian's validators, the
+# Depends line names the packages of the Qt libraries and of the X11 platform
+# plugin and the Recommends line the Wayland one's, apt installs the package
+# with them, and the installed program starts. The package (and whatever apt
+# pulled in for it) is removed again at the end, whether the checks pass or
+# not. Debian's own checks run too: lintian on the package, hardening-check
+# on the built and the installed program, and the installed program's window
+# must carry its icon on an X server.
 #
 #   scripts/package-check.sh [--fresh-root[=SUITE,...]] [BUILD_DIR]   (default: build-package)
 #
@@ -17,7 +18,8 @@
 # bookworm,trixie shows that a package built on Debian 12 installs and starts
 # on 13 too), made with mmdebstrap from the archive, with apt and without
 # recommended packages, and starts it there: that shows the Depends line
-# alone is enough.
+# alone is enough; there, without the Wayland plugin, a Wayland display
+# gets the program's one line.
 #
 # Needs root or sudo, and Debian's desktop-file-utils, appstream, dpkg-dev,
 # binutils, librsvg2-bin, lintian, devscripts, xvfb and x11-utils
@@ -91,7 +93,11 @@ for size in 48 64 128 256; do
         grep -q "PNG image data, $size x $size," || fail "the ${size}x${size} icon is not $size px"
 done
 depends=$(dpkg-deb -f "$deb" Depends)
+recommends=$(dpkg-deb -f "$deb" Recommends)
 echo "Depends: $depends"
+echo "Recommends: $recommends"
+# names PACKAGE LINE: whether a Depends or Recommends line names the package.
+names() { grep -qE "(^|, |\| )$1( |,|$)" <<<"$2"; }
 # dpkg-shlibdeps must have found the Qt libraries the executable links, by the
 # names of the packages that hold them on this release (Debian 13's Qt Core
 # carries the t64 suffix).
@@ -99,10 +105,27 @@ for library in libQt6Core libQt6Gui libQt6Widgets; do
     path=$(ldd "$build/app/velmorin" | awk -v lib="$library" 'index($1, lib) == 1 { print $3 }')
     holder=$(dpkg -S "$(readlink -f "$path")" 2>/dev/null | cut -d: -f1)
     [ -n "$holder" ] || fail "no installed package holds $library, which the program links"
-    grep -qE "(^|, )$holder( |,|$)" <<<"$depends" ||
-        fail "the Depends line lacks $holder, which holds $library here"
+    names "$holder" "$depends" || fail "the Depends line lacks $holder, which holds $library here"
     echo "$library comes from $holder, which Depends names"
 done
+# Qt's platform plugins, which no link shows: the X11 (xcb) and offscreen
+# ones must come with a package the Depends line names (Qt's GUI library's);
+# the Wayland one, which only a Wayland desktop needs, is recommended.
+for plugin in xcb:libqxcb.so offscreen:libqoffscreen.so; do
+    holders=$(dpkg -S "*/qt6/plugins/platforms/${plugin#*:}" 2>/dev/null | cut -d: -f1 | sort -u)
+    [ -n "$holders" ] || fail "no installed package holds Qt's ${plugin%%:*} platform plugin"
+    for holder in $holders; do
+        names "$holder" "$depends" ||
+            fail "the Depends line lacks $holder, which holds Qt's ${plugin%%:*} platform plugin here"
+        echo "Qt's ${plugin%%:*} platform plugin comes from $holder, which Depends names"
+    done
+done
+names qt6-wayland "$recommends" ||
+    fail "the Recommends line lacks qt6-wayland, which holds Qt's Wayland platform plugin"
+if names qt6-wayland "$depends"; then
+    fail "the Depends line names qt6-wayland, which a desktop on X11 alone does not need"
+fi
+echo "Qt's Wayland platform plugin comes from qt6-wayland, which Recommends names"
 
 step "lintian --pedantic"
 lintian_check "$deb"
@@ -174,7 +197,13 @@ cleanup() {
     rm -rf "$contents"
 }
 trap cleanup EXIT
-(cd "$(dirname "$deb")" && apt_get install -y -q "./$(basename "$deb")")
+# With recommended packages, as apt installs by default (the fresh roots
+# CI runs this in turn them off): the Wayland platform plugin comes too.
+(cd "$(dirname "$deb")" &&
+    apt_get install -y -q -o APT::Install-Recommends=true "./$(basename "$deb")")
+is_installed qt6-wayland || fail "apt did not install qt6-wayland, which the package recommends"
+dpkg -S "*/qt6/plugins/platforms/libqwayland-generic.so" | grep -q '^qt6-wayland:' ||
+    fail "qt6-wayland does not hold Qt's Wayland platform plugin (libqwayland-generic.so)"
 
 installed=/usr/bin/velmorin
 [ -x "$installed" ] || fail "$installed is not installed"
@@ -232,16 +261,32 @@ done
 
 if $fresh_root; then
     [ -n "$suites" ] || suites=$(debian_release)
-    # In the root, apt installs the package and only what its Depends line
-    # names, and the program starts.
-    in_root=(
-        "apt_get install -y -q --no-install-recommends /tmp/$(basename "$deb")"
-        "dpkg-query -W velmorin qt6-qpa-plugins"
-        "QT_QPA_PLATFORM=offscreen still_running 2 /tmp/velmorin.log /usr/bin/velmorin"
+    # In the root, apt as a user runs it (with recommended packages, which
+    # mmdebstrap's root turns off) would bring the Wayland platform plugin
+    # with the package. Installed with only what its Depends line names, the
+    # program starts; on a Wayland display it says in one line that the
+    # plugin is missing, and ends with status 1.
+    in_root=$(
+        printf 'deb=/tmp/%q\n' "$(basename "$deb")"
+        cat <<'END'
+plan=$(apt_get install -s -o APT::Install-Recommends=true "$deb")
+grep -q '^Inst qt6-wayland ' <<<"$plan" || fail "apt would not install qt6-wayland with the package"
+apt_get install -y -q --no-install-recommends "$deb"
+dpkg-query -W velmorin libqt6gui6
+! is_installed qt6-wayland || fail "qt6-wayland was installed without recommended packages"
+QT_QPA_PLATFORM=offscreen still_running 2 /tmp/velmorin.log /usr/bin/velmorin
+status=0
+WAYLAND_DISPLAY=wayland-0 XDG_RUNTIME_DIR=/tmp /usr/bin/velmorin 2>/tmp/velmorin.err || status=$?
+cat /tmp/velmorin.err
+if [ "$status" -ne 1 ] || [ "$(wc -l </tmp/velmorin.err)" -ne 1 ] ||
+    ! grep -q 'install qt6-wayland' /tmp/velmorin.err; then
+    fail "on Wayland without its plugin: status $status, not one line naming qt6-wayland"
+fi
+END
     )
     for suite in ${suites//,/ }; do
         step "Installing into a fresh Debian $suite root"
-        fresh_root "$suite" apt "" "$(printf '%s\n' "${in_root[@]}")" "$deb" ||
+        fresh_root "$suite" apt "" "$in_root" "$deb" ||
             fail "installing and starting the package in a fresh $suite root failed"
     done
 fi
