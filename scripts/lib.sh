@@ -162,6 +162,62 @@ stop_xvfb() {
     fi
 }
 
+# start_wayland FOLDER: a private Wayland compositor: sway on wlroots'
+# headless backend, drawing with pixman (no GPU), with its runtime folder and
+# socket in FOLDER, a new empty folder. Once it serves clients (within 30 s)
+# sets wayland_display, the socket's full path (for WAYLAND_DISPLAY), and
+# wayland_pid; stop_wayland ends it.
+#
+# sway, not weston: weston's headless backend has no input seat, and a
+# compositor activates a window (gives it the keys) only for a seat, so
+# there no window ever becomes active, and Qt has no clipboard without a
+# seat either; sway always has its seat, even with no input device. Every
+# window floats, as on a stacking desktop (GNOME, labwc): tiled, windows
+# would be stretched over the whole screen. sway refuses to run as root:
+# root runs it as nobody, who owns its runtime folder, and still reaches its
+# socket.
+start_wayland() {
+    local folder=$1 runtime=$1/compositor tries=300 socket as=()
+    mkdir -m 700 "$runtime"
+    # sway runs the exec once its output is there, right before it starts
+    # serving its clients.
+    printf '%s\n' 'xwayland disable' 'for_window [app_id=".*"] floating enable' \
+        "exec touch '$runtime/ready'" >"$folder/sway.conf"
+    if [ "$(id -u)" -eq 0 ]; then
+        chmod 711 "$folder"
+        chmod 644 "$folder/sway.conf"
+        chown 65534:65534 "$runtime"
+        as=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+    fi
+    env -i PATH=/usr/bin:/bin HOME="$runtime" XDG_RUNTIME_DIR="$runtime" \
+        WLR_BACKENDS=headless WLR_RENDERER=pixman \
+        "${as[@]}" sway --config "$folder/sway.conf" >"$folder/sway.log" 2>&1 &
+    wayland_pid=$!
+    while [ ! -e "$runtime/ready" ]; do
+        if ! kill -0 "$wayland_pid" 2>/dev/null || [ "$tries" -eq 0 ]; then
+            stop_wayland
+            fail "sway did not start: $(cat "$folder/sway.log")"
+        fi
+        tries=$((tries - 1))
+        sleep 0.1
+    done
+    wayland_display=""
+    for socket in "$runtime"/wayland-*; do
+        [ ! -S "$socket" ] || wayland_display=$socket
+    done
+    [ -n "$wayland_display" ] || fail "sway opened no socket in $runtime"
+}
+
+# stop_wayland: ends the compositor start_wayland started, if any; for an
+# EXIT trap.
+stop_wayland() {
+    if [ -n "${wayland_pid:-}" ]; then
+        kill "$wayland_pid" 2>/dev/null || true
+        wait "$wayland_pid" 2>/dev/null || true
+        wayland_pid=""
+    fi
+}
+
 # fresh_root SUITE VARIANT PACKAGES COMMAND [FILE...]: makes a minimal root of
 # Debian SUITE with mmdebstrap and runs COMMAND (bash) in it as root, with a
 # bare environment and this file sourced; the FILEs and this file are in the
