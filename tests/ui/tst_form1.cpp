@@ -46,7 +46,7 @@ class TestForm1 : public QObject {
         form = std::make_unique<ui::TForm1>(boxes, [this] { return separator; });
         form->show();
         form->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        QVERIFY(testsupport::waitForActive(form.get()));
     }
 
     template <typename T = QWidget> T* control(const char* name) const {
@@ -1035,9 +1035,12 @@ private slots:
         QWidget other;
         other.show();
         other.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QVERIFY(testsupport::waitForActive(&other));
+        // Closing it gives the focus back, also where the window system
+        // lets no program take the focus itself (Wayland).
+        other.close();
         form->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        QVERIFY(testsupport::waitForActive(form.get()));
         QCOMPARE(text("resIPM"), QStringLiteral("marker"));
     }
 
