@@ -2,15 +2,17 @@
 """Reads Velmorin's running window through AT-SPI, the way a screen reader does.
 
 Starts the program given on the command line on the X display in $DISPLAY,
-finds it on the accessibility bus, and checks that every input and result
-field is announced with the name of the label a sighted user reads for it and
-with the right role. Chooses a material, turns to the feed page and switches
-to metric and back through the objects' AT-SPI actions, as an assistive tool
-would, and checks that the names follow the labels. Prints what a screen
-reader announces for each field. Exits 1 on any mismatch.
+or with --platform=wayland on the Wayland display in $WAYLAND_DISPLAY, finds
+it on the accessibility bus, and checks that every input and result field is
+announced with the name of the label a sighted user reads for it and with the
+right role. Chooses a material, turns to the feed page and switches to metric
+and back through the objects' AT-SPI actions, as an assistive tool would, and
+checks that the names follow the labels. Prints what a screen reader
+announces for each field. Exits 1 on any mismatch.
 
-Run it through run-atspi.sh, which provides the X server and the D-Bus
-session with the accessibility bus. Needs Debian's python3-pyatspi.
+Run it through run-atspi.sh, which provides the X server (or runs inside the
+Wayland runner's compositor) and the D-Bus session with the accessibility
+bus. Needs Debian's python3-pyatspi.
 """
 
 import argparse
@@ -207,6 +209,8 @@ def print_fields(title, fields):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--platform", choices=("xcb", "wayland"), default="xcb",
+                        help="Qt's platform to start the program on")
     parser.add_argument("program", help="the velmorin executable to start")
     args = parser.parse_args()
 
@@ -214,7 +218,7 @@ def main():
         f"atspi_check: gave up after {OVERALL_TIMEOUT_S} s"))
     signal.alarm(OVERALL_TIMEOUT_S)
 
-    env = dict(os.environ, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+    env = dict(os.environ, QT_QPA_PLATFORM=args.platform, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
     program = subprocess.Popen([args.program], env=env)
     try:
         return run(program)

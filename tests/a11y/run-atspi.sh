@@ -5,9 +5,14 @@
 # xcb platform with Qt's accessibility bridge switched on.
 #
 #   tests/a11y/run-atspi.sh PATH/TO/velmorin
+#   tests/ui/run-on-wayland.sh tests/a11y/run-atspi.sh PATH/TO/velmorin
 #
-# Exits 77 (a skip for CTest) when a tool it needs is missing: Debian's xvfb,
-# dbus (dbus-run-session), at-spi2-core and python3-pyatspi.
+# Run on a Wayland compositor as the second line does (QT_QPA_PLATFORM=wayland
+# and WAYLAND_DISPLAY set), it starts no X server and the program runs on
+# Qt's Wayland platform there instead.
+#
+# Exits 77 (a skip for CTest) when a tool it needs is missing: Debian's xvfb
+# (not on Wayland), dbus (dbus-run-session), at-spi2-core and python3-pyatspi.
 set -euo pipefail
 # shellcheck source=../../scripts/lib.sh
 . "$(dirname "$0")/../../scripts/lib.sh"
@@ -21,12 +26,16 @@ here=$(cd "$(dirname "$0")" && pwd)
 # Debian's interpreter, where python3-pyatspi lives, whatever python3 comes
 # first on the PATH.
 python=/usr/bin/python3
+platform=xcb
+if [ "${QT_QPA_PLATFORM:-}" = wayland ] && [ -n "${WAYLAND_DISPLAY:-}" ]; then
+    platform=wayland
+fi
 
 skip() {
     echo "AT-SPI check skipped: $*" >&2
     exit 77
 }
-command -v Xvfb >/dev/null || skip "no Xvfb (Debian: xvfb)"
+[ $platform = wayland ] || command -v Xvfb >/dev/null || skip "no Xvfb (Debian: xvfb)"
 command -v dbus-run-session >/dev/null || skip "no dbus-run-session (Debian: dbus)"
 launcher=""
 for candidate in /usr/libexec/at-spi-bus-launcher /usr/lib/at-spi2-core/at-spi-bus-launcher; do
@@ -44,11 +53,15 @@ fi
 work=$(mktemp -d)
 trap 'stop_xvfb; rm -rf "$work"' EXIT
 
-# The accessibility bus launcher connects to the X server only for a moment;
-# start_xvfb's -noreset keeps that from refusing the program.
-start_xvfb "$work"
-export DISPLAY=$xvfb_display
-echo "X display $DISPLAY"
+if [ $platform = xcb ]; then
+    # The accessibility bus launcher connects to the X server only for a
+    # moment; start_xvfb's -noreset keeps that from refusing the program.
+    start_xvfb "$work"
+    export DISPLAY=$xvfb_display
+    echo "X display $DISPLAY"
+else
+    echo "Wayland display $WAYLAND_DISPLAY"
+fi
 
 # A runtime folder of this run's own keeps Qt and D-Bus away from the user's.
 mkdir -m 700 "$work/runtime"
@@ -63,7 +76,7 @@ timeout --kill-after=10 120 dbus-run-session -- bash -c '
     "$1" --launch-immediately &
     launcher=$!
     status=0
-    "$2" "$3" "$4" || status=$?
+    "$2" "$3" --platform="$4" "$5" || status=$?
     kill "$launcher" && wait "$launcher"
     exit "$status"
-' run-atspi "$launcher" "$python" "$here/atspi_check.py" "$program"
+' run-atspi "$launcher" "$python" "$here/atspi_check.py" "$platform" "$program"
