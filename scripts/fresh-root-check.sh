@@ -22,7 +22,9 @@
 # (scripts/package-check.sh: lintian and appstreamcli of that release,
 # hardening-check, installing with apt, starting, the window's icon), and
 # runs the README's install command and its uninstall command.
-# WERROR=ON in the environment treats warnings as errors in the root's builds.
+# WERROR=ON in the environment treats warnings as errors in the root's builds,
+# and CI=true reaches the commands there as well: the window's tests on
+# Wayland then fail rather than skip should the root lack what they need.
 # The root exists only while the check runs and is removed afterwards.
 #
 # Needs root or sudo, mmdebstrap, and access to the Debian archive.
@@ -73,7 +75,7 @@ printf '%s\n' "${commands[@]}" >"$work/commands"
 echo "Making a fresh Debian $suite root (minbase and git) and running the README's commands as $mode"
 made=$(date +%s)
 fresh_root "$suite" minbase git \
-    "bash /tmp/fresh-root-inner.sh $mode $test_mode $package_check ${WERROR:-OFF}" \
+    "bash /tmp/fresh-root-inner.sh $mode $test_mode $package_check ${WERROR:-OFF} ${CI:-false}" \
     "$work/velmorin.bundle" "$work/commands" scripts/fresh-root-inner.sh ||
     fail "the README's commands failed in a fresh $suite root"
 echo "fresh-root-check: passed on $suite in $(($(date +%s) - made)) s"

@@ -3,17 +3,17 @@
 # root with a login's bare environment; the README's commands are in
 # /tmp/commands, the commit in /tmp/velmorin.bundle:
 #
-#   fresh-root-inner.sh root|user full|install yes|no WERROR
+#   fresh-root-inner.sh root|user full|install yes|no WERROR CI
 #
 # The arguments are fresh-root-check.sh's options: whose the commands run as,
 # whether the test command runs in full or only installs and configures,
-# whether the package is checked, and WERROR for the builds.
+# whether the package is checked, WERROR for the builds and CI for the tests.
 set -euo pipefail
 # shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh"
 script_name="fresh root"
 
-mode=$1 test_mode=$2 package_check=$3 werror=$4
+mode=$1 test_mode=$2 package_check=$3 werror=$4 ci=$5
 mapfile -t commands </tmp/commands
 if [ "$mode" = user ]; then
     # sudo, as an administrator would have installed it for the user.
@@ -27,7 +27,7 @@ else
     home=/root
     as=(env -i "HOME=$home" USER=root LOGNAME=root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin)
 fi
-as+=(WERROR="$werror")
+as+=(WERROR="$werror" CI="$ci")
 for tool in make c++ g++ cmake sudo; do
     if [ "$mode" = user ] && [ $tool = sudo ]; then continue; fi
     if command -v $tool >/dev/null; then
