@@ -164,6 +164,23 @@ bench: deps
 	  VELMORIN_SESSION_ACTIONS=$(BENCH_SESSION_ACTIONS) VELMORIN_SESSION_SEEDS=1 VELMORIN_SESSION_SEED=1 \
 	  VELMORIN_SESSION_JOBS=1 VELMORIN_SESSION_PROGRESS=$(BENCH_SESSION_PROGRESS) ./tst_session randomSessions
 
+BENCH_WINDOWS_DIR ?= build-bench-windows
+
+# Start-up of the Windows build under Wine against the bare Qt window built
+# with the same Qt for Windows (scripts/build-qt-windows.sh, built once), on
+# a private Xvfb, watched by the native build's velmorin_mapwatch.
+.PHONY: bench-windows
+bench-windows: deps
+	qt=$$(scripts/build-qt-windows.sh | tail -n 1) && \
+	  cmake -S . -B $(BENCH_WINDOWS_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	    -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake -DCMAKE_PREFIX_PATH="$$qt" \
+	    -DVELMORIN_WERROR=$(WERROR) -DVELMORIN_BUILD_TESTS=OFF -DVELMORIN_BUILD_BENCH=ON
+	cmake --build $(BENCH_WINDOWS_DIR) -j $(JOBS) --target velmorin velmorin_bare_qt
+	$(BENCH_CONFIGURE)
+	cmake --build $(BENCH_DIR) -j $(JOBS) --target velmorin_mapwatch
+	bench/startup.py --platform wine --build $(BENCH_WINDOWS_DIR) \
+	  --mapwatch $(BENCH_DIR)/bench/velmorin_mapwatch
+
 # The README's pictures of both pages, from the program built in BUILD_DIR
 # (built first if need be) on a private Xvfb, written to docs/.
 .PHONY: screenshots

@@ -20,15 +20,22 @@ program ships for:
            seat and no way to ask a window to close, so the program is ended
            with SIGTERM after the same time on screen; the peak resident size
            comes from wait4 all the same.
+  wine     the Windows build (--build names the cross build folder, default
+           build-bench-windows) under Wine, in that build's Wine prefix with
+           one Wine server kept up for the whole run, on a private Xvfb:
+           through the native velmorin_mapwatch (--mapwatch, default
+           build-bench's) until Wine maps the program's window, which is then
+           closed as on X11. The programs start through the build's
+           wine-run.sh, with Qt's Windows platform plugin.
 
-    bench/startup.py [--platform xcb|wayland] [--build DIR] [--program PATH]...
+    bench/startup.py [--platform xcb|wayland|wine] [--build DIR] [--program PATH]...
                      [--runs N] [--warmup N]
 
 --build is the build folder (default: build-bench beside this script's
 folder); --program replaces the built Velmorin, for an installed one, and
 may be given more than once to compare builds in the same run.
-Needs Debian's xvfb (xcb), weston and qt6-wayland (wayland). Only the Python
-standard library is used.
+Needs Debian's xvfb (xcb, wine), weston and qt6-wayland (wayland), wine64
+(wine). Only the Python standard library is used.
 """
 
 import argparse
@@ -46,7 +53,8 @@ import tempfile
 import time
 
 GOAL = 1.05
-PLATFORMS = ("xcb", "wayland")
+PLATFORMS = ("xcb", "wayland", "wine")
+WINESERVER = "/usr/lib/wine/wineserver"
 
 
 def parse_args():
@@ -55,30 +63,44 @@ def parse_args():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--platform", choices=PLATFORMS, default="xcb",
                         help="where the windows open (default: xcb)")
-    parser.add_argument("--build", default=os.path.join(root, "build-bench"),
-                        help="build folder holding app/velmorin and bench/")
+    parser.add_argument("--build", help="build folder holding app/velmorin and bench/ "
+                        "(default: build-bench, for wine build-bench-windows)")
     parser.add_argument("--program", action="append",
                         help="Velmorin to measure (default: the build's); repeatable")
     parser.add_argument("--bare", help="bare Qt program (default: the build's)")
+    parser.add_argument("--mapwatch", help="velmorin_mapwatch (default: the build's; "
+                        "for wine, build-bench's)")
     parser.add_argument("--runs", type=int, default=20, help="measured runs of each (>= 20)")
     parser.add_argument("--warmup", type=int, default=3, help="unmeasured runs of each first")
     parser.add_argument("--close-after", type=float, default=300,
                         help="milliseconds the window stays open before it is closed")
     args = parser.parse_args()
-    args.program = args.program or [os.path.join(args.build, "app", "velmorin")]
-    args.bare = args.bare or os.path.join(args.build, "bench", "velmorin_bare_qt")
-    args.mapwatch = os.path.join(args.build, "bench", "velmorin_mapwatch")
+    wine = args.platform == "wine"
+    args.build = os.path.abspath(
+        args.build or os.path.join(root, "build-bench-windows" if wine else "build-bench"))
+    exe = ".exe" if wine else ""
+    args.program = args.program or [os.path.join(args.build, "app", "velmorin" + exe)]
+    args.bare = args.bare or os.path.join(args.build, "bench", "velmorin_bare_qt" + exe)
+    # The map watcher is a program of this machine, also for the Windows build.
+    native_build = os.path.join(root, "build-bench") if wine else args.build
+    args.mapwatch = args.mapwatch or os.path.join(native_build, "bench", "velmorin_mapwatch")
     needed = [*args.program, args.bare]
-    if args.platform == "xcb":
+    if args.platform != "wayland":
         needed.append(args.mapwatch)
     for path in needed:
-        if not os.access(path, os.X_OK):
-            sys.exit(f"startup.py: {path} is missing; build first (make bench)")
+        if not os.access(path, os.R_OK if path.endswith(".exe") else os.X_OK):
+            sys.exit(f"startup.py: {path} is missing; build first "
+                     f"({'make bench-windows' if wine else 'make bench'})")
     if args.platform == "wayland":
         if shutil.which("weston") is None:
             sys.exit("startup.py: weston is missing (Debian packages weston and qt6-wayland)")
     elif shutil.which("Xvfb") is None:
         sys.exit("startup.py: Xvfb is missing (Debian package xvfb)")
+    if wine:
+        args.wine_run = os.path.join(args.build, "wine-run.sh")
+        if not os.access(args.wine_run, os.X_OK) or not os.access(WINESERVER, os.X_OK):
+            sys.exit(f"startup.py: {args.wine_run} or {WINESERVER} is missing "
+                     "(Debian package wine64, then configure the Windows build again)")
     return args
 
 
@@ -109,14 +131,20 @@ def environment(display, runtime_dir, platform="xcb"):
         env["QT_IM_MODULE"] = "none"
     else:
         env["DISPLAY"] = display
-        env["QT_QPA_PLATFORM"] = "xcb"
+        if platform == "xcb":
+            env["QT_QPA_PLATFORM"] = "xcb"
     return env
 
 
 def run_once(args, program, env, log):
-    """One run through velmorin_mapwatch."""
+    """One run through velmorin_mapwatch (X11, and Wine on X11)."""
+    command = [args.mapwatch, "--close-after", str(args.close_after)]
+    if args.platform == "wine":
+        # wine-run.sh execs Wine, which runs the .exe in that same process:
+        # its window's _NET_WM_PID is the watcher's child.
+        command.append(args.wine_run)
     result = subprocess.run(
-        [args.mapwatch, "--close-after", str(args.close_after), program],
+        [*command, program],
         env=env, stdout=subprocess.PIPE, stderr=log, text=True, check=False)
     fields = dict(item.split("=", 1) for item in result.stdout.split())
     if result.returncode != 0 or fields.get("map_ms", "nan") == "nan":
@@ -342,6 +370,31 @@ def run_once_wayland(args, program, weston, env, log):
     }
 
 
+# --- Wine ------------------------------------------------------------------
+
+def wine_environment(args, display, runtime_dir):
+    """Qt's own platform for Windows: no QT_* settings, which wine-run.sh
+    would pass on through cmd.exe, a process of its own."""
+    env = environment(display, runtime_dir, "wine")
+    env["WINEPREFIX"] = os.path.join(args.build, "wine-prefix")
+    return env
+
+
+def start_wine(args, env):
+    """One Wine server for the whole run, and Wine's services started before
+    the first program (which makes the prefix on first use), as
+    scripts/test-windows.sh does."""
+    os.makedirs(env["WINEPREFIX"], exist_ok=True)
+    # A server left over from an interrupted run would refuse -p.
+    subprocess.run([WINESERVER, "-k"], env=env, stderr=subprocess.DEVNULL, check=False)
+    subprocess.run([WINESERVER, "-p"], env=env, check=True)
+    subprocess.run([args.wine_run, "--start"], env=env, check=True)
+
+
+def stop_wine(env):
+    subprocess.run([WINESERVER, "-k"], env=env, stderr=subprocess.DEVNULL, check=False)
+
+
 # ---------------------------------------------------------------------------
 
 def load():
@@ -397,8 +450,12 @@ def main():
             return run_once_wayland(args, program, weston, env, log)
     else:
         server, display = start_xvfb()
-        env = environment(display, runtime_dir)
-        where = "Xvfb"
+        if args.platform == "wine":
+            env = wine_environment(args, display, runtime_dir)
+            where = f"{version(['/usr/lib/wine/wine64', '--version'])} on Xvfb"
+        else:
+            env = environment(display, runtime_dir)
+            where = "Xvfb"
 
         def run(program, log):
             return run_once(args, program, env, log)
@@ -406,6 +463,8 @@ def main():
     load_before = load()
     started = time.monotonic()
     try:
+        if args.platform == "wine":
+            start_wine(args, env)
         with open(log_path, "w") as log:
             for i in range(args.warmup + args.runs):
                 for name, program in programs:
@@ -413,6 +472,8 @@ def main():
                     if i >= args.warmup:
                         results[name].append(figures)
     finally:
+        if args.platform == "wine":
+            stop_wine(env)
         if weston:
             weston.stop()
         if server:
