@@ -25,8 +25,11 @@ private:
 // to it. A control fires it in one of two ways:
 //  - fromUser(): the event started with the user or the event loop, so it is
 //    the outermost handler and runs through the dispatch;
-//  - direct(): another handler wrote into the control, and an error must
-//    travel back into that handler, which then ends at its write.
+//  - direct(): the control's value was written (a spin edit's setValue), and
+//    an error must travel back to the writer: another handler, which then
+//    ends at its write, or the control's own user action (a step, the clamp
+//    when the focus leaves), which runs under guard() and so still ends at
+//    the dispatch.
 class Event {
 public:
     void connect(const EventDispatch& dispatch, std::function<void()> handler) {
