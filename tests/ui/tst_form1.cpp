@@ -272,7 +272,6 @@ private slots:
             QSKIP("on X11 the window manager maximises the window or not");
         }
         open();
-        const QSize size = form->size();
         const QRect pages = control("PageControl1")->geometry();
         const QRect statusBar = control("StatusBar1")->geometry();
         form->windowHandle()->setWindowStates(state);
@@ -280,11 +279,11 @@ private slots:
         if (!QTest::qWaitFor([&] { return form->windowState().testFlag(state); }, 3000)) {
             QSKIP("the window system did not take the request");
         }
+        // The window itself may grow with the state (Qt 6.8 on Wayland fills
+        // the output in full screen, Qt 6.4 keeps the fixed size); what it
+        // holds keeps its size and place.
         QCOMPARE(control("PageControl1")->geometry(), pages);
         QCOMPARE(control("StatusBar1")->geometry(), statusBar);
-        if (QGuiApplication::platformName().startsWith(QLatin1StringView("wayland"))) {
-            QCOMPARE(form->size(), size);
-        }
     }
 
     // Every text is readable in both unit modes: no control overlaps another
