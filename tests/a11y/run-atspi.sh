@@ -68,6 +68,17 @@ mkdir -m 700 "$work/runtime"
 export XDG_RUNTIME_DIR="$work/runtime"
 unset DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS
 
+# The program keeps no setting and writes no file: it gets a home and XDG
+# folders of its own, empty, which must still be empty once the check has
+# used and closed it. Only the program: the bus and the check keep theirs.
+home=$work/home
+mkdir "$home"
+# shellcheck disable=SC2016 # "$@" is the wrapper's own.
+printf '#!/bin/bash\nexec env HOME=%q XDG_CONFIG_HOME=%q XDG_DATA_HOME=%q XDG_STATE_HOME=%q XDG_CACHE_HOME=%q %q "$@"\n' \
+    "$home" "$home/.config" "$home/.local/share" "$home/.local/state" "$home/.cache" "$program" \
+    >"$work/velmorin"
+chmod +x "$work/velmorin"
+
 # The launcher starts the accessibility bus and its registry at once rather
 # than on the first request; the session, and everything in it, ends with
 # the check. timeout bounds the whole run should a bus call hang.
@@ -79,4 +90,11 @@ timeout --kill-after=10 120 dbus-run-session -- bash -c '
     "$2" "$3" --platform="$4" "$5" || status=$?
     kill "$launcher" && wait "$launcher"
     exit "$status"
-' run-atspi "$launcher" "$python" "$here/atspi_check.py" "$platform" "$program"
+' run-atspi "$launcher" "$python" "$here/atspi_check.py" "$platform" "$work/velmorin"
+
+written=$(find "$home" -mindepth 1)
+if [ -n "$written" ]; then
+    printf 'run-atspi: the program wrote, where it must keep nothing:\n%s\n' "$written" >&2
+    exit 1
+fi
+echo "no file written in the program's home or XDG folders"
