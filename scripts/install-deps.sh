@@ -68,9 +68,9 @@ test_packages=(
 arm64_packages=(
     g++-aarch64-linux-gnu                     # the cross compiler and binutils
     qemu-user-static                          # runs the arm64 tests and the version generator
-    qt6-base-dev:arm64 libgl-dev:arm64        # Qt 6 Widgets (Gui's CMake files want GL)
+    qt6-base-dev:arm64 libgl-dev:arm64        # Qt 6 Widgets (Gui's CMake files want GL); its
+                                              # libqt6gui6 holds the offscreen and xcb platforms
     libxcb1-dev:arm64                         # the X11 icon test
-    qt6-qpa-plugins:arm64                     # offscreen and xcb platforms for the tests
     libgtest-dev:arm64                        # tests
     libmpfr-dev:arm64 libgmp-dev:arm64        # extended arithmetic where long double is not x87
 )
