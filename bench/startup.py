@@ -190,7 +190,7 @@ class Weston:
             if time.monotonic() > deadline:
                 self.fail("weston did not open its socket")
             self.read(0.05)
-        # Until its shell has started: the shell's client is the first.
+        # Time for weston's shell and its helper clients to start before the first program.
         self.read_for(0.5)
 
     def fail(self, why):
