@@ -191,4 +191,5 @@ format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD_DIR) $(ASAN_DIR) build-fuzz $(BENCH_DIR) $(SOFT_DIR) $(PACKAGE_DIR) $(WINDOWS_DIR) $(WINDOWS_PACKAGE_DIR)
+	rm -rf $(BUILD_DIR) $(ASAN_DIR) build-fuzz $(BENCH_DIR) $(BENCH_WINDOWS_DIR) $(SOFT_DIR) $(PACKAGE_DIR) \
+	  $(WINDOWS_DIR) $(WINDOWS_PACKAGE_DIR)
