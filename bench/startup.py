@@ -121,18 +121,18 @@ def start_xvfb():
 
 
 def environment(display, runtime_dir, platform="xcb"):
+    """Only the display is named, as on a desktop: Qt chooses its platform
+    from it, and Velmorin's own check that the window can open, which a
+    platform named in QT_QPA_PLATFORM skips, runs in the measured start."""
     env = {k: v for k, v in os.environ.items()
            if not k.startswith("QT_") and k not in ("WAYLAND_DISPLAY", "DISPLAY")}
     env["XDG_RUNTIME_DIR"] = runtime_dir
     if platform == "wayland":
         env["WAYLAND_DISPLAY"] = display
-        env["QT_QPA_PLATFORM"] = "wayland"
         # Qt 6.4's text input crashes on a compositor without a seat.
         env["QT_IM_MODULE"] = "none"
     else:
         env["DISPLAY"] = display
-        if platform == "xcb":
-            env["QT_QPA_PLATFORM"] = "xcb"
     return env
 
 
