@@ -146,31 +146,31 @@ std::optional<std::string> missingDisplay(const DisplayOptions& options) {
         return "no display to open the window on: neither DISPLAY nor WAYLAND_DISPLAY is set";
     }
     // Qt tries Wayland first where WAYLAND_DISPLAY is set, then X11 where an
-    // X display is named: either is enough.
+    // X display is named: either is enough. Where neither is, the line says
+    // what each display named lacks.
     const QStringList folders = platformPluginFolders(options);
-    std::optional<std::string> unreachable;
+    std::vector<std::string> missing;
     if (!wayland.isEmpty()) {
-        unreachable = unreachableCompositor(wayland);
-        if (!unreachable && hasPlatformPlugin(folders, kWayland)) {
+        const std::optional<std::string> unreachable = unreachableCompositor(wayland);
+        const bool plugin = hasPlatformPlugin(folders, kWayland);
+        if (!unreachable && plugin) {
             return std::nullopt;
         }
-    }
-    if (x11 && hasPlatformPlugin(folders, kX11)) {
-        return std::nullopt;
-    }
-    // Neither: what each display named lacks.
-    std::vector<std::string> missing;
-    if (unreachable) {
-        missing.push_back(*unreachable);
-    }
-    if (!wayland.isEmpty() && !hasPlatformPlugin(folders, kWayland)) {
-        missing.emplace_back(
-            x11 ? "Qt's Wayland platform plugin is not installed (install qt6-wayland)"
-                : "Qt's Wayland platform plugin is not installed (install "
-                  "qt6-wayland, or where an X server runs, start with DISPLAY "
-                  "set and QT_QPA_PLATFORM=xcb)");
+        if (unreachable) {
+            missing.push_back(*unreachable);
+        }
+        if (!plugin) {
+            missing.emplace_back(
+                x11 ? "Qt's Wayland platform plugin is not installed (install qt6-wayland)"
+                    : "Qt's Wayland platform plugin is not installed (install "
+                      "qt6-wayland, or where an X server runs, start with DISPLAY "
+                      "set and QT_QPA_PLATFORM=xcb)");
+        }
     }
     if (x11) {
+        if (hasPlatformPlugin(folders, kX11)) {
+            return std::nullopt;
+        }
         missing.emplace_back("Qt's X11 platform plugin is not installed (install libqt6gui6)");
     }
     std::string why = "cannot open the window: ";
