@@ -44,6 +44,17 @@ expect_status() {
     [ "$status" -eq "$2" ] || fail "$1: exit status $status, expected $2; stdout: $out; stderr: $err"
 }
 
+# expect_stream NAME STREAM WANTED: the last run wrote WANTED on STREAM (out
+# or err) and, when that is standard error, nothing on standard output.
+expect_stream() {
+    if [ "$2" = out ]; then
+        grep -qF -- "$3" <<<"$out" || fail "$1 printed '$out'"
+    else
+        [ -z "$out" ] || fail "$1: printed on standard output: $out"
+        grep -qF -- "$3" <<<"$err" || fail "$1: no '$3' in: $err"
+    fi
+}
+
 # --version and -v print the name and the version from the version resource.
 for option in --version -v; do
     run "$option"
@@ -84,12 +95,7 @@ while IFS='|' read -r arguments wanted_status stream wanted; do
     err=$(output "$work/err")
     name="'$arguments' with no display"
     expect_status "$name" "$wanted_status"
-    if [ "$stream" = out ]; then
-        grep -qF -- "$wanted" <<<"$out" || fail "$name printed '$out'"
-    else
-        [ -z "$out" ] || fail "$name: printed on standard output: $out"
-        grep -qF -- "$wanted" <<<"$err" || fail "$name: no '$wanted' in: $err"
-    fi
+    expect_stream "$name" "$stream" "$wanted"
     # Without an argument the one line is all: no usage, no message of Qt's.
     if [ -z "$arguments" ] &&
         { [ "$(wc -l <<<"$err")" -ne 1 ] || [[ $err != "$(basename "${program[-1]}"): "* ]]; }; then
@@ -178,11 +184,8 @@ while IFS='|' read -r hidden environment arguments wanted_status stream wanted; 
     out=$(output "$work/out")
     err=$(output "$work/err")
     expect_status "$name" "$wanted_status"
-    if [ "$stream" = out ]; then
-        grep -qF -- "$wanted" <<<"$out" || fail "$name printed '$out'"
-    else
-        [ -z "$out" ] || fail "$name: printed on standard output: $out"
-        grep -qF -- "$wanted" <<<"$err" || fail "$name: no '$wanted' in: $err"
+    expect_stream "$name" "$stream" "$wanted"
+    if [ "$stream" = err ]; then
         if [ "$wanted_status" -ne 1 ]; then
             [[ $err != *"cannot open the window"* ]] || fail "$name: the program's line: $err"
         elif [ "$(wc -l <<<"$err")" -ne 1 ] ||
