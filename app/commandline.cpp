@@ -1,12 +1,15 @@
 #include "app/commandline.h"
 
+#include <QApplication>
+#include <QByteArray>
 #include <QCommandLineOption>
 #include <QCommandLineParser>
+#include <QFile>
 #include <QFileInfo>
 #include <QString>
 #include <cstdio>
 #include <string>
-#include <string_view>
+#include <vector>
 
 #include "app/console.h"
 #include "app/display.h"
@@ -33,9 +36,39 @@ QString versionText() {
     return QString::fromUtf8(utils::kProgramName) + u' ' + QString::fromStdString(version) + u'\n';
 }
 
-} // namespace
+// QT_QPA_PLATFORM set to a platform while this lives, then as it was.
+class PlatformOverride {
+public:
+    explicit PlatformOverride(const char* platform)
+        : set_(platform != nullptr)
+        , hadValue_(qEnvironmentVariableIsSet(kVariable))
+        , value_(qgetenv(kVariable)) {
+        if (set_) {
+            qputenv(kVariable, platform);
+        }
+    }
+    ~PlatformOverride() {
+        if (!set_) {
+            return;
+        }
+        if (hadValue_) {
+            qputenv(kVariable, value_);
+        } else {
+            qunsetenv(kVariable);
+        }
+    }
+    PlatformOverride(const PlatformOverride&) = delete;
+    PlatformOverride& operator=(const PlatformOverride&) = delete;
 
-std::optional<int> answerCommandLine(const QStringList& arguments) {
+private:
+    static constexpr const char* kVariable = "QT_QPA_PLATFORM";
+    bool set_;
+    bool hadValue_;
+    QByteArray value_;
+};
+
+// The arguments as they are left after Qt has taken out its own.
+std::optional<int> answer(const QStringList& arguments) {
     if (arguments.size() <= 1) {
         return std::nullopt;
     }
@@ -80,30 +113,22 @@ std::optional<int> answerCommandLine(const QStringList& arguments) {
     return std::nullopt;
 }
 
-std::optional<std::string> chooseDisplay(int argc, const char* const argv[]) {
-    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+} // namespace
+
+std::optional<int> answerCommandLine(int argc, char* argv[]) {
+    if (argc <= 1) {
         return std::nullopt;
     }
-    // Qt's options that bear on the display, each followed by its value.
-    DisplayOptions options;
-    for (int i = 1; i + 1 < argc; ++i) {
-        std::string_view option = argv[i];
-        // Qt takes its options with one dash or two.
-        if (option.starts_with("--")) {
-            option.remove_prefix(1);
-        }
-        if (option == "-platform") {
-            return std::nullopt;
-        }
-        if (option == "-platformpluginpath") {
-            options.platformPluginPath = argv[++i];
-        }
-    }
-    std::optional<std::string> why = missingDisplay(options);
-    if (why) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    return why;
+    // Qt takes its options out of the copy, which it may keep using while
+    // the application object lives; argv stays whole for the window's.
+    std::vector<char*> arguments(argv, argv + argc + 1);
+    int count = argc;
+    const PlatformOverride platform(commandLinePlatform());
+    // A platform the user chose with -platform is Qt's to try here too.
+    PlatformStartWatch watch(QFileInfo(QFile::decodeName(argv[0])).fileName().toStdString(), false);
+    const QApplication application(count, arguments.data());
+    watch.platformStarted();
+    return answer(QApplication::arguments());
 }
 
 int reportNoDisplay(const QString& program, const std::string& why) {

@@ -1,24 +1,70 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 
 namespace app {
 
-// What Qt's own options on the command line add to the search for a
-// display: the folder of -platformpluginpath, empty where not given.
-struct DisplayOptions {
-    std::string platformPluginPath;
-};
+// Why the window cannot open, where the environment alone shows it before
+// Qt starts: no display is named at all (neither DISPLAY nor
+// WAYLAND_DISPLAY: a terminal over ssh, a build machine) and no platform is
+// chosen (QT_QPA_PLATFORM, or Qt's -platform option among the arguments).
+// Nothing where a display is named: whether it can be used is Qt's to find
+// out, watched by PlatformStartWatch. On Windows the window system is always
+// there, and this is always nothing.
+std::optional<std::string> missingDisplay(int argc, const char* const argv[]);
 
-// Why the window cannot open on the platform Qt would choose by itself
-// (none is named by QT_QPA_PLATFORM or -platform): a line for the user, or
-// nothing where it can. On Windows the window system is always there.
-// Elsewhere the line says which is missing: a display at all (neither
-// DISPLAY nor WAYLAND_DISPLAY is set: over ssh, on a build machine), the
-// compositor WAYLAND_DISPLAY names, or Qt's platform plugin for the display
-// that is named (Wayland's comes in its own package). Qt's platform plugin
-// would otherwise end the program with an abort.
-std::optional<std::string> missingDisplay(const DisplayOptions& options);
+// The platform the command line is answered on, in an application object
+// made for that alone: one that needs no display, so that --help and
+// --version answer anywhere (Qt's offscreen platform). On Windows a null
+// pointer, for Qt's own choice: the program ships Windows' platform only,
+// which is always there.
+const char* commandLinePlatform();
+
+// On Wayland the window is drawn with Qt's raster engine into shared
+// memory: the program asks Qt for no OpenGL client-buffer integration
+// (QT_WAYLAND_CLIENT_BUFFER_INTEGRATION), which would bring up EGL and the
+// system's OpenGL driver for nothing, where Qt draws the window's frame
+// without one. A value the user set is left as it is. Returns whether the
+// program set it. Made before the first application object; nothing on
+// Windows.
+bool askForNoBufferIntegration();
+
+// Qt's start of its platform, watched while this object lives: made before
+// the application object, and kept until the window is shown.
+//
+// Until platformStarted(), Qt's messages are held back. Where Qt can start
+// none of its platform plugins it ends in a fatal message ("no Qt platform
+// plugin could be initialized", and an abort): the watch prints instead one
+// line, after the program's name, that names the displays the environment
+// names and the reasons Qt gave in its qt.qpa messages (could not connect
+// to display :99, Failed to create wl_display (Connection refused), Could
+// not find the Qt platform plugin "wayland"), and ends the program with
+// status 1. Lines a system library writes by itself (libX11's
+// "Authorization required, ...") stay on standard error before it. Where the
+// platform starts, the held messages are handed on as Qt would have given
+// them. Where the program asked for no client-buffer integration
+// (`noBufferIntegration`), Qt's two warnings that it loaded none are the
+// only messages dropped.
+//
+// On Windows nothing is watched: Qt's own box for a missing plugin is what
+// the platform expects, and reinstalling the program does mend it.
+class PlatformStartWatch {
+public:
+    PlatformStartWatch(std::string program, bool noBufferIntegration);
+    ~PlatformStartWatch();
+    PlatformStartWatch(const PlatformStartWatch&) = delete;
+    PlatformStartWatch& operator=(const PlatformStartWatch&) = delete;
+
+    // The application object exists: the held messages are handed on, and
+    // from now on every message but the two above passes at once.
+    void platformStarted();
+
+    struct State;
+
+private:
+    std::unique_ptr<State> state_;
+};
 
 } // namespace app

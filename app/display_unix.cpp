@@ -1,183 +1,215 @@
 #include "app/display.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonObject>
-#include <QLibrary>
-#include <QPluginLoader>
+#include <QByteArray>
+#include <QLibraryInfo>
+#include <QMessageLogContext>
 #include <QString>
 #include <QStringList>
+#include <QVersionNumber>
 #include <QtGlobal>
-#include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <system_error>
-#include <unistd.h>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace app {
 
 namespace {
 
-// A platform of Qt's: its name, as its plugins list it, and the file Qt's
-// own plugin for it has on this system.
-struct Platform {
-    QLatin1StringView name;
-    QLatin1StringView file;
-};
-constexpr Platform kWayland{QLatin1StringView("wayland"),
-                            QLatin1StringView("libqwayland-generic.so")};
-constexpr Platform kX11{QLatin1StringView("xcb"), QLatin1StringView("libqxcb.so")};
+constexpr const char* kBufferIntegration = "QT_WAYLAND_CLIENT_BUFFER_INTEGRATION";
+// The integration the program asks for: none, so that Qt loads no OpenGL
+// for a window it draws with its raster engine.
+constexpr QLatin1StringView kNoBufferIntegration("none");
 
-// The folders Qt looks for its platform plugins in, as it does: the one of
-// -platformpluginpath and of QT_QPA_PLATFORM_PLUGIN_PATH, then "platforms"
-// in each library path (QT_PLUGIN_PATH's folders, Qt's own plugin folder).
-// Asked before the application object exists, Qt computes its library paths
-// without it, and computes them again when it is made.
-QStringList platformPluginFolders(const DisplayOptions& options) {
-    QStringList folders;
-    if (!options.platformPluginPath.empty()) {
-        folders.append(QFile::decodeName(options.platformPluginPath.c_str()));
-    }
-    if (const QString folder = qEnvironmentVariable("QT_QPA_PLATFORM_PLUGIN_PATH");
-        !folder.isEmpty()) {
-        folders.append(folder);
-    }
-    for (const QString& path : QCoreApplication::libraryPaths()) {
-        folders.append(path + QStringLiteral("/platforms"));
-    }
-    return folders;
-}
-
-// Whether the metadata is that of a platform plugin for `platform`. The
-// interface's name ends in a version, which a later Qt may raise.
-bool isPlatformPlugin(const QJsonObject& metaData, QLatin1StringView platform) {
-    if (!metaData.value(QLatin1StringView("IID"))
-             .toString()
-             .startsWith(
-                 QLatin1StringView("org.qt-project.Qt.QPA.QPlatformIntegrationFactoryInterface"))) {
-        return false;
-    }
-    const QJsonArray keys = metaData.value(QLatin1StringView("MetaData"))
-                                .toObject()
-                                .value(QLatin1StringView("Keys"))
-                                .toArray();
-    return std::any_of(keys.begin(), keys.end(), [platform](const QJsonValue& key) {
-        return key.toString().compare(platform, Qt::CaseInsensitive) == 0;
-    });
-}
-
-// Whether Qt has a plugin for `platform`: built into the program, or in one
-// of the folders. Qt's own file for it is looked for first, which costs
-// next to nothing at start; then, as Qt does to choose a plugin, the
-// metadata of every plugin in the folders is read, and none is loaded.
-bool hasPlatformPlugin(const QStringList& folders, const Platform& platform) {
-    if (std::any_of(folders.begin(), folders.end(), [&platform](const QString& folder) {
-            return QFileInfo(QDir(folder), platform.file).isFile();
-        })) {
-        return true;
-    }
-    const QList<QStaticPlugin> builtIn = QPluginLoader::staticPlugins();
-    if (std::any_of(builtIn.begin(), builtIn.end(), [&platform](const QStaticPlugin& plugin) {
-            return isPlatformPlugin(plugin.metaData(), platform.name);
-        })) {
-        return true;
-    }
-    for (const QString& folder : folders) {
-        const QDir dir(folder);
-        for (const QString& name : dir.entryList(QDir::Files)) {
-            if (QLibrary::isLibrary(name) &&
-                isPlatformPlugin(QPluginLoader(dir.filePath(name)).metaData(), platform.name)) {
-                return true;
-            }
+// Whether Qt's -platform option is among the arguments; Qt takes it with
+// one dash or two, followed by the platform's name.
+bool platformArgument(int argc, const char* const argv[]) {
+    for (int i = 1; i + 1 < argc; ++i) {
+        std::string_view option = argv[i];
+        if (option.starts_with("--")) {
+            option.remove_prefix(1);
+        }
+        if (option == "-platform") {
+            return true;
         }
     }
     return false;
 }
 
-// Why no Wayland compositor answers where WAYLAND_DISPLAY points, or nothing
-// where one does. As in Wayland's client library, an absolute path is the
-// socket itself and any other name a socket in XDG_RUNTIME_DIR.
-std::optional<std::string> unreachableCompositor(const QString& name) {
-    QString path = name;
-    if (!QDir::isAbsolutePath(name)) {
-        const QString runtimeFolder = qEnvironmentVariable("XDG_RUNTIME_DIR");
-        if (runtimeFolder.isEmpty()) {
-            return "WAYLAND_DISPLAY names the socket " + name.toStdString() +
-                   ", but XDG_RUNTIME_DIR, its folder, is not set";
+// One message of Qt's, kept with what its context points to.
+struct Message {
+    QtMsgType type;
+    QByteArray file;
+    int line;
+    QByteArray function;
+    QByteArray category;
+    QString text;
+};
+
+// Qt gives the reasons a platform did not start as warnings and critical
+// messages, mostly under qt.qpa (could not connect to display :99) and some
+// without a category (Failed to create wl_display (...)); its summaries that
+// a plugin was there but did not load are mere information.
+bool isReason(const Message& message) {
+    return message.type == QtWarningMsg || message.type == QtCriticalMsg;
+}
+
+// The displays the environment names, as the user would write them.
+QString namedDisplays() {
+    QStringList names;
+    for (const char* variable : {"WAYLAND_DISPLAY", "DISPLAY"}) {
+        if (const QString value = qEnvironmentVariable(variable); !value.isEmpty()) {
+            names.append(QLatin1StringView(variable) + u'=' + value);
         }
-        path = runtimeFolder + u'/' + name;
     }
-    const QByteArray file = QFile::encodeName(path);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    int error = ENAMETOOLONG;
-    if (file.size() < static_cast<qsizetype>(sizeof address.sun_path)) {
-        std::memcpy(address.sun_path, file.constData(), static_cast<std::size_t>(file.size()));
-        const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-        if (socket < 0) {
-            // Nothing to tell: Qt finds out.
-            return std::nullopt;
-        }
-        error = ::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0
-                    ? 0
-                    : errno;
-        ::close(socket);
-    }
-    // A compositor whose queue of new clients is full is there all the same.
-    if (error == 0 || error == EAGAIN || error == EINPROGRESS) {
-        return std::nullopt;
-    }
-    return "no Wayland compositor answers on WAYLAND_DISPLAY's socket " + path.toStdString() +
-           " (" + std::generic_category().message(error) + ")";
+    return names.join(QLatin1StringView(" and "));
 }
 
 } // namespace
 
-std::optional<std::string> missingDisplay(const DisplayOptions& options) {
-    const QString wayland = qEnvironmentVariable("WAYLAND_DISPLAY");
-    const bool x11 = !qEnvironmentVariableIsEmpty("DISPLAY");
-    if (wayland.isEmpty() && !x11) {
-        return "no display to open the window on: neither DISPLAY nor WAYLAND_DISPLAY is set";
-    }
-    // Qt tries Wayland first where WAYLAND_DISPLAY is set, then X11 where an
-    // X display is named: either is enough. Where neither is, the line says
-    // what each display named lacks.
-    const QStringList folders = platformPluginFolders(options);
-    std::vector<std::string> missing;
-    if (!wayland.isEmpty()) {
-        const std::optional<std::string> unreachable = unreachableCompositor(wayland);
-        const bool plugin = hasPlatformPlugin(folders, kWayland);
-        if (!unreachable && plugin) {
-            return std::nullopt;
+// What the watch keeps. Qt's message handler is a plain function: the one
+// watch in force is reached through `current`, set only while it lives.
+struct PlatformStartWatch::State {
+    std::string program;
+    QtMessageHandler previous = nullptr;
+    std::mutex mutex;
+    bool started = false;
+    // Whether the program asked Qt for no client-buffer integration itself.
+    bool leanWayland = false;
+    std::vector<Message> held;
+
+    static State* current;
+
+    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& text);
+    [[noreturn]] void fail();
+    bool dropped(const Message& message) const;
+    void pass(const Message& message) const;
+};
+
+PlatformStartWatch::State* PlatformStartWatch::State::current = nullptr;
+
+// Qt's warnings that it loaded no client-buffer integration, when the
+// program asked for none: "Failed to load client buffer integration:
+// \"none\"" and the list of those it has.
+bool PlatformStartWatch::State::dropped(const Message& message) const {
+    return leanWayland && message.category == "qt.qpa.wayland" &&
+           (message.text.startsWith(
+                QLatin1StringView("Failed to load client buffer integration")) ||
+            message.text.startsWith(QLatin1StringView("Available client buffer integrations")));
+}
+
+void PlatformStartWatch::State::pass(const Message& message) const {
+    const QMessageLogContext context(
+        message.file.isNull() ? nullptr : message.file.constData(), message.line,
+        message.function.isNull() ? nullptr : message.function.constData(),
+        message.category.constData());
+    previous(message.type, context, message.text);
+}
+
+void PlatformStartWatch::State::handle(QtMsgType type, const QMessageLogContext& context,
+                                       const QString& text) {
+    State& state = *current;
+    const Message message{type,
+                          QByteArray(context.file),
+                          context.line,
+                          QByteArray(context.function),
+                          QByteArray(context.category ? context.category : "default"),
+                          text};
+    std::unique_lock lock(state.mutex);
+    if (!state.started) {
+        if (type == QtFatalMsg) {
+            state.fail();
         }
-        if (unreachable) {
-            missing.push_back(*unreachable);
-        }
-        if (!plugin) {
-            missing.emplace_back(
-                x11 ? "Qt's Wayland platform plugin is not installed (install qt6-wayland)"
-                    : "Qt's Wayland platform plugin is not installed (install "
-                      "qt6-wayland, or where an X server runs, start with DISPLAY "
-                      "set and QT_QPA_PLATFORM=xcb)");
+        state.held.push_back(message);
+        return;
+    }
+    lock.unlock();
+    if (!state.dropped(message)) {
+        state.pass(message);
+    }
+}
+
+// Qt could start no platform: one line with the reasons it gave, status 1.
+// Nothing is unwound: the application object is half made, and Qt would
+// abort here.
+void PlatformStartWatch::State::fail() {
+    QStringList reasons;
+    for (const Message& message : held) {
+        const QString reason = message.text.simplified();
+        if (isReason(message) && !reasons.contains(reason)) {
+            reasons.append(reason);
         }
     }
-    if (x11) {
-        if (hasPlatformPlugin(folders, kX11)) {
-            return std::nullopt;
+    if (reasons.isEmpty()) {
+        reasons.append(QStringLiteral("no Qt platform plugin could be started"));
+    }
+    QString line = QString::fromStdString(program) + QStringLiteral(": cannot open the window");
+    if (const QString displays = namedDisplays(); !displays.isEmpty()) {
+        line += QStringLiteral(" on ") + displays;
+    }
+    line += QStringLiteral(": ") + reasons.join(QStringLiteral("; ")) + u'\n';
+    std::fflush(stdout);
+    std::fputs(line.toLocal8Bit().constData(), stderr);
+    std::fflush(stderr);
+    std::_Exit(1);
+}
+
+bool askForNoBufferIntegration() {
+    // Before 6.5, Qt draws a window's frame on Wayland only through a
+    // client-buffer integration: without one, where the compositor leaves
+    // the frame to the program (GNOME, weston), the window would have none.
+    if (qEnvironmentVariableIsSet(kBufferIntegration) ||
+        QLibraryInfo::version() < QVersionNumber(6, 5)) {
+        return false;
+    }
+    qputenv(kBufferIntegration, QByteArray(kNoBufferIntegration.data()));
+    return true;
+}
+
+PlatformStartWatch::PlatformStartWatch(std::string program, bool noBufferIntegration)
+    : state_(std::make_unique<State>()) {
+    state_->program = std::move(program);
+    state_->leanWayland = noBufferIntegration;
+    State::current = state_.get();
+    state_->previous = qInstallMessageHandler(&State::handle);
+}
+
+PlatformStartWatch::~PlatformStartWatch() {
+    platformStarted();
+    qInstallMessageHandler(state_->previous);
+    State::current = nullptr;
+}
+
+void PlatformStartWatch::platformStarted() {
+    std::vector<Message> held;
+    {
+        const std::lock_guard lock(state_->mutex);
+        if (state_->started) {
+            return;
         }
-        missing.emplace_back("Qt's X11 platform plugin is not installed (install libqt6gui6)");
+        state_->started = true;
+        held.swap(state_->held);
     }
-    std::string why = "cannot open the window: ";
-    for (std::size_t i = 0; i < missing.size(); ++i) {
-        why += (i == 0 ? "" : "; ") + missing[i];
+    for (const Message& message : held) {
+        if (!state_->dropped(message)) {
+            state_->pass(message);
+        }
     }
-    return why;
+}
+
+std::optional<std::string> missingDisplay(int argc, const char* const argv[]) {
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || platformArgument(argc, argv) ||
+        !qEnvironmentVariableIsEmpty("DISPLAY") ||
+        !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        return std::nullopt;
+    }
+    return "no display to open the window on: neither DISPLAY nor WAYLAND_DISPLAY is set";
+}
+
+const char* commandLinePlatform() {
+    return "offscreen";
 }
 
 } // namespace app

@@ -1,10 +1,13 @@
 #include <QApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QScreen>
 #include <QStyle>
 #include <optional>
 #include <string>
 
 #include "app/commandline.h"
+#include "app/display.h"
 #include "calc/fpu.h"
 #include "ui/application.h"
 #include "ui/errorreporter.h"
@@ -14,21 +17,21 @@ int main(int argc, char* argv[]) {
     // Before anything computes: the system may start the thread rounding
     // extended steps short.
     calc::UseExtendedPrecision();
-    const std::optional<std::string> noDisplay = app::chooseDisplay(argc, argv);
-    // Nothing to answer and nowhere to open the window: said before the
-    // toolkit starts and adds lines of its own.
-    if (noDisplay && argc <= 1) {
-        return app::reportNoDisplay(QString::fromLocal8Bit(argv[0]), *noDisplay);
-    }
-    QApplication app(argc, argv);
+    const QString program = QFileInfo(QFile::decodeName(argv[0])).fileName();
     // --help, --version or an option the program does not know: answered,
-    // and no window.
-    if (const auto status = app::answerCommandLine(QApplication::arguments())) {
+    // and no window, wherever the program runs.
+    if (const auto status = app::answerCommandLine(argc, argv)) {
         return *status;
     }
-    if (noDisplay) {
-        return app::reportNoDisplay(QApplication::arguments().constFirst(), *noDisplay);
+    // Nowhere to open the window: said before the toolkit starts and adds
+    // lines of its own.
+    if (const auto why = app::missingDisplay(argc, argv)) {
+        return app::reportNoDisplay(program, *why);
     }
+    // A display is named: Qt tries it, and a failure ends in one line.
+    app::PlatformStartWatch watch(program.toStdString(), app::askForNoBufferIntegration());
+    QApplication app(argc, argv);
+    watch.platformStarted();
     ui::setUpApplication();
 
     ui::MessageBoxReporter reporter(ui::TForm1::kTitle);

@@ -13,8 +13,10 @@ shift
 program=("$@")
 work=$(mktemp -d)
 pid=""
+xvfb_pid=""
 cleanup() {
     [ -z "$pid" ] || kill "$pid" 2>/dev/null
+    [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -103,22 +105,49 @@ while IFS='|' read -r arguments wanted_status stream wanted; do
     fi
 done <<<"$no_display_cases"
 
-# Where a display is named but the window cannot open on it, Qt alone would
-# abort after trying its plugins: the program says in one line what is
-# missing (the compositor WAYLAND_DISPLAY names, or Qt's plugin for the
-# display), and --version and --help still answer. To be without a plugin,
-# the check runs the program in a private mount namespace where Qt's folder
-# of platform plugins (VELMORIN_QT_PLATFORM_PLUGINS, from the build) holds
-# all but the Wayland and X11 ones; QT_PLUGIN_PATH and
-# QT_QPA_PLATFORM_PLUGIN_PATH only add folders to Qt's own.
-# An X11 plugin in a folder of Qt's -platformpluginpath or
-# QT_QPA_PLATFORM_PLUGIN_PATH is there for the program too: it leaves the
-# display to Qt, which here finds no X server and aborts.
-# Columns: hidden plugins (yes: Wayland and X11)|environment|arguments|
-# exit status|stream|text it must hold.
+# Where a display is named but the window cannot open on it, Qt tries and
+# gives up ("no Qt platform plugin could be initialized", an abort): the
+# program says instead in one line which display it could not open and the
+# reasons Qt gave, and exits with status 1. Lines a system library writes by
+# itself may come before it (system_lines); nothing of Qt's fatal message,
+# and no core. --version and --help still answer.
+#
+# The displays: an X display with no server (a closed session, a mistyped
+# number), a TCP display with nothing listening (ssh -X forwarding gone), an
+# X server of the check's own that refuses the program (started with -auth,
+# the program without the cookie), a Wayland socket that is missing and one
+# that no compositor listens on, and Qt without its Wayland and X11 plugins.
+# To be without them, the check runs the program in a private mount
+# namespace where Qt's folder of platform plugins
+# (VELMORIN_QT_PLATFORM_PLUGINS, from the build) holds all but those two.
 runtime=$work/runtime
 mkdir -m 700 "$runtime"
 : >"$runtime/not-a-socket"
+# An X display number with no server, and a TCP one with nothing listening.
+free_display=90
+while [ -e "/tmp/.X11-unix/X$free_display" ]; do
+    free_display=$((free_display + 1))
+done
+tcp_display=10
+while (exec 3<>"/dev/tcp/127.0.0.1/$((6000 + tcp_display))") 2>/dev/null; do
+    tcp_display=$((tcp_display + 1))
+done
+# An X server that refuses whoever lacks its cookie.
+refusing_display=""
+refusing_skipped=""
+if ! command -v Xvfb >/dev/null || ! command -v xauth >/dev/null; then
+    refusing_skipped="no Xvfb or xauth (Debian: xvfb, xauth)"
+else
+    # The server takes every cookie of its file, whatever display it names.
+    xauth -q -f "$work/server.auth" add :0 . "$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')" 2>/dev/null
+    : >"$work/client.auth"
+    mkfifo "$work/xvfb.display"
+    Xvfb -displayfd 3 -auth "$work/server.auth" -nolisten tcp 3>"$work/xvfb.display" \
+        >"$work/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    read -r -t 30 refusing_display <"$work/xvfb.display" || true
+    [ -n "$refusing_display" ] || refusing_skipped="Xvfb did not start: $(cat "$work/xvfb.log")"
+fi
 platforms=${VELMORIN_QT_PLATFORM_PLUGINS:-}
 namespace=()
 if [ -n "$platforms" ]; then
@@ -129,16 +158,13 @@ if [ -n "$platforms" ]; then
             break
         fi
     done
-    mkdir "$work/platforms" "$work/renamed"
+    mkdir "$work/platforms"
     for plugin in "$platforms"/*; do
         case ${plugin##*/} in
         libqwayland* | libqxcb*) ;;
         *) cp "$plugin" "$work/platforms/" ;;
         esac
     done
-    # The X11 plugin under a name of its own, where the program finds it by
-    # what the plugin says it is, as Qt does.
-    [ ! -f "$platforms/libqxcb.so" ] || cp "$platforms/libqxcb.so" "$work/renamed/libother.so"
 fi
 # without_plugins COMMAND...: the command where Qt finds no Wayland or X11
 # platform plugin.
@@ -147,35 +173,55 @@ without_plugins() {
     "${namespace[@]}" sh -c 'mount --bind "$1" "$2" && shift 2 && exec "$@"' sh \
         "$work/platforms" "$platforms" "$@"
 }
-unreachable_cases="|WAYLAND_DISPLAY=velmorin-none||1|err|no Wayland compositor answers on WAYLAND_DISPLAY's socket $runtime/velmorin-none (No such file or directory)
-|WAYLAND_DISPLAY=$work/velmorin-none||1|err|socket $work/velmorin-none (No such file or directory)
-|WAYLAND_DISPLAY=not-a-socket||1|err|socket $runtime/not-a-socket (Connection refused)
-|WAYLAND_DISPLAY=wayland-0 XDG_RUNTIME_DIR=||1|err|WAYLAND_DISPLAY names the socket wayland-0, but XDG_RUNTIME_DIR, its folder, is not set
-|WAYLAND_DISPLAY=velmorin-none|--version|0|out|Velmorin $expected_version
+# The lines a system library writes to standard error by itself, before the
+# program's: libX11's for a refused connection (and the empty line after
+# it), libwayland's for a missing runtime folder.
+system_lines() {
+    grep -vxF -e 'Authorization required, but no authorization protocol specified' \
+        -e 'error: XDG_RUNTIME_DIR is invalid or not set in the environment.' -e '' || true
+}
+# Columns: needs (plugins: without the Wayland and X11 plugins; refusing: the
+# refusing X server)|environment|arguments|exit status|stream|text it must
+# hold.
+unusable_cases="|DISPLAY=:$free_display||1|err|cannot open the window on DISPLAY=:$free_display: could not connect to display :$free_display
+|DISPLAY=localhost:$tcp_display.0||1|err|cannot open the window on DISPLAY=localhost:$tcp_display.0: could not connect to display localhost:$tcp_display.0
+refusing|DISPLAY=:$refusing_display XAUTHORITY=$work/client.auth||1|err|cannot open the window on DISPLAY=:$refusing_display: could not connect to display :$refusing_display
+|WAYLAND_DISPLAY=velmorin-none||1|err|cannot open the window on WAYLAND_DISPLAY=velmorin-none: Failed to create wl_display (No such file or directory)
+|WAYLAND_DISPLAY=not-a-socket||1|err|cannot open the window on WAYLAND_DISPLAY=not-a-socket: Failed to create wl_display (Connection refused)
+|WAYLAND_DISPLAY=not-a-socket DISPLAY=:$free_display||1|err|Failed to create wl_display (Connection refused); could not connect to display :$free_display
+|WAYLAND_DISPLAY=wayland-0 XDG_RUNTIME_DIR=||1|err|cannot open the window on WAYLAND_DISPLAY=wayland-0: 
+|QT_QPA_PLATFORM=xcb DISPLAY=:$free_display||1|err|cannot open the window on DISPLAY=:$free_display: could not connect to display :$free_display
+|DISPLAY=:$free_display|--version|0|out|Velmorin $expected_version
 |WAYLAND_DISPLAY=velmorin-none|--help|0|out|Usage: 
-yes|WAYLAND_DISPLAY=velmorin-none||1|err|Qt's Wayland platform plugin is not installed (install qt6-wayland, or where an X server runs, start with DISPLAY set and QT_QPA_PLATFORM=xcb)
-yes|DISPLAY=:99||1|err|Qt's X11 platform plugin is not installed (install libqt6gui6)
-yes|DISPLAY=:99 WAYLAND_DISPLAY=velmorin-none||1|err|Qt's Wayland platform plugin is not installed (install qt6-wayland); Qt's X11 platform plugin is not installed
-yes|DISPLAY=:99|--version|0|out|Velmorin $expected_version
-yes|DISPLAY=:99 QT_QPA_PLATFORM_PLUGIN_PATH=$work/renamed||134|err|could not connect to display :99
-yes|DISPLAY=:99|-platformpluginpath $work/renamed|134|err|could not connect to display :99"
-[[ ${program[-1]} != *.exe ]] || unreachable_cases=""
-hidden_skipped=false
-while IFS='|' read -r hidden environment arguments wanted_status stream wanted; do
+|DISPLAY=:$free_display|--bogus|2|err|Unknown option 'bogus'.
+plugins|WAYLAND_DISPLAY=velmorin-none||1|err|Could not find the Qt platform plugin \"wayland\"
+plugins|DISPLAY=:$free_display||1|err|Could not find the Qt platform plugin \"xcb\"
+plugins|DISPLAY=:$free_display|--version|0|out|Velmorin $expected_version"
+[[ ${program[-1]} != *.exe ]] || unusable_cases=""
+skipped=()
+while IFS='|' read -r needs environment arguments wanted_status stream wanted; do
     [ -n "$wanted_status" ] || continue
-    name="'$arguments' with $environment${hidden:+, without the Wayland and X11 plugins}"
+    name="'$arguments' with $environment${needs:+ ($needs)}"
     command=(env -u QT_QPA_PLATFORM -u DISPLAY -u WAYLAND_DISPLAY "XDG_RUNTIME_DIR=$runtime")
     read -ra words <<<"$environment"
     command+=("${words[@]}" timeout 60 "${program[@]}")
     read -ra words <<<"$arguments"
     command+=("${words[@]}")
-    if [ -n "$hidden" ]; then
+    case $needs in
+    plugins)
         if [ ${#namespace[@]} -eq 0 ]; then
-            hidden_skipped=true
+            skipped+=("$name: ${platforms:+no private mount namespace can be made here}${platforms:-the build named no folder of platform plugins}")
             continue
         fi
         command=(without_plugins "${command[@]}")
-    fi
+        ;;
+    refusing)
+        if [ -n "$refusing_skipped" ]; then
+            skipped+=("$name: $refusing_skipped")
+            continue
+        fi
+        ;;
+    esac
     status=0
     (
         ulimit -c 0
@@ -185,22 +231,22 @@ while IFS='|' read -r hidden environment arguments wanted_status stream wanted; 
     err=$(output "$work/err")
     expect_status "$name" "$wanted_status"
     expect_stream "$name" "$stream" "$wanted"
-    if [ "$stream" = err ]; then
-        if [ "$wanted_status" -ne 1 ]; then
-            [[ $err != *"cannot open the window"* ]] || fail "$name: the program's line: $err"
-        elif [ "$(wc -l <<<"$err")" -ne 1 ] ||
-            [[ $err != "$(basename "${program[-1]}"): cannot open the window: "* ]]; then
+    [[ $err != *"Reinstall"* ]] || fail "$name: Qt's fatal message: $err"
+    if [ "$wanted_status" -eq 1 ]; then
+        own=$(system_lines <<<"$err")
+        if [ "$(wc -l <<<"$own")" -ne 1 ] ||
+            [[ $own != "$(basename "${program[-1]}"): cannot open the window"* ]]; then
             fail "$name: not one line naming the program: $err"
         fi
     fi
-done <<<"$unreachable_cases"
-if $hidden_skipped; then
-    if [ -z "$platforms" ]; then
-        why="the build named no folder of platform plugins"
-    else
-        why="no private mount namespace can be made here"
-    fi
-    echo "skipped the cases without the Wayland and X11 plugins: $why"
+done <<<"$unusable_cases"
+if [ -n "$xvfb_pid" ]; then
+    kill "$xvfb_pid" 2>/dev/null
+    wait "$xvfb_pid" 2>/dev/null
+    xvfb_pid=""
+fi
+if [ ${#skipped[@]} -ne 0 ]; then
+    printf 'skipped: %s\n' "${skipped[@]}"
 fi
 
 # --help and -h: the usage, the one-line description and both options.
