@@ -1,7 +1,11 @@
 #include "ui/edit.h"
 
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QKeySequence>
+#include <QMenu>
 #include <algorithm>
+#include <array>
 
 #include "ui/keychar.h"
 
@@ -103,6 +107,90 @@ void Edit::setText(const QString& text) {
     // sight. The platform's edit control shows a written text from its first
     // character.
     setCursorPosition(0);
+}
+
+namespace {
+
+// The actions of QLineEdit's menu that name a key, each of which may have
+// other keys on this platform (Copy: Ctrl+C, Ctrl+Insert, the Copy key).
+constexpr std::array kMenuKeys{
+    QKeySequence::Undo,  QKeySequence::Redo,   QKeySequence::Cut,       QKeySequence::Copy,
+    QKeySequence::Paste, QKeySequence::Delete, QKeySequence::SelectAll,
+};
+
+// The keys of the action whose menu entry names `shown`: every key of its
+// standard action, in the platform's order, or `shown` alone.
+QList<QKeySequence> keysOfEntry(const QKeySequence& shown) {
+    for (const QKeySequence::StandardKey standard : kMenuKeys) {
+        const QList<QKeySequence> keys = QKeySequence::keyBindings(standard);
+        if (keys.contains(shown)) {
+            return keys;
+        }
+    }
+    return {shown};
+}
+
+} // namespace
+
+bool Edit::takesKey(QKeyCombination key) const {
+    if (!onKeyPress) {
+        return true;
+    }
+    const QKeyEvent press(QEvent::KeyPress, key.key(), key.keyboardModifiers());
+    const std::optional<QChar> typed = typedCharacter(press);
+    if (!typed) {
+        return true; // no character: the key goes to the field as it is
+    }
+    QChar passed = *typed;
+    onKeyPress(passed);
+    return passed == *typed;
+}
+
+QKeySequence Edit::keyTakenFor(const QKeySequence& shown) const {
+    if (shown.count() == 1 && takesKey(shown[0])) {
+        return shown;
+    }
+    // Another key of the action, made of one modifier and a key: not a key
+    // of a Sun keyboard (F18 pastes) or a dedicated Paste key, which a PC
+    // lacks, nor Ctrl+Shift+Insert, which KDE makes paste the selection.
+    for (const QKeySequence& key : keysOfEntry(shown)) {
+        if (key.count() != 1) {
+            continue;
+        }
+        const Qt::KeyboardModifiers mods = key[0].keyboardModifiers();
+        const bool oneModifier =
+            mods == Qt::ControlModifier || mods == Qt::ShiftModifier || mods == Qt::AltModifier;
+        if (oneModifier && takesKey(key[0])) {
+            return key;
+        }
+    }
+    return {};
+}
+
+QMenu* Edit::createContextMenu() {
+    QMenu* menu = createStandardContextMenu();
+    for (QAction* action : menu->actions()) {
+        // An entry names a key in its text, "&Paste\tCtrl+V", or as the
+        // action's shortcut.
+        const QString text = action->text();
+        const qsizetype tab = text.indexOf(u'\t');
+        if (tab >= 0) {
+            const QString named =
+                keyTakenFor(QKeySequence::fromString(text.mid(tab + 1), QKeySequence::NativeText))
+                    .toString(QKeySequence::NativeText);
+            action->setText(named.isEmpty() ? text.left(tab) : text.left(tab) + u'\t' + named);
+        }
+        if (!action->shortcut().isEmpty()) {
+            action->setShortcut(keyTakenFor(action->shortcut()));
+        }
+    }
+    return menu;
+}
+
+void Edit::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu* menu = createContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
 }
 
 void Edit::keyPressEvent(QKeyEvent* event) {

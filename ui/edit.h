@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QKeyCombination>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <functional>
 
@@ -17,6 +19,11 @@ namespace ui {
 //    takes in its place.
 //  - A text the program writes with setText shows from its first
 //    character, whatever its width.
+//  - The context menu (a right click, the Menu key) names beside an entry
+//    only a key the field takes: where the key filter drops the character a
+//    shortcut types (Ctrl+V, say), the entry names another key of the same
+//    action, one modifier and a key, that the field takes (Shift+Insert), or
+//    none. The entries stay, and work as before.
 class Edit : public QLineEdit {
     Q_OBJECT
 public:
@@ -30,8 +37,23 @@ public:
     // the cursor stays where the user puts it.
     void setText(const QString& text);
 
+    // The context menu as the field shows it: QLineEdit's, with the keys
+    // beside its entries as above. The caller owns it.
+    QMenu* createContextMenu();
+
+    // Whether a key reaches the field as it is: it types no character, or
+    // the key filter lets its character through unchanged. The filter is
+    // asked as if the key were typed, so it must do no more than decide.
+    bool takesKey(QKeyCombination key) const;
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    // The key a menu entry names in place of `shown`: `shown` where the
+    // field takes it, else another key of its action as above, or none.
+    QKeySequence keyTakenFor(const QKeySequence& shown) const;
 };
 
 // How far back undo reaches in a field the user types into, in characters

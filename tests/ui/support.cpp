@@ -6,10 +6,12 @@
 #include <QFile>
 #include <QIcon>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QStyle>
 #include <QStyleOptionSpinBox>
 #include <QTest>
+#include <QWindow>
 
 #include "ui/application.h"
 
@@ -21,6 +23,42 @@ bool waitForActive(QWidget* window) {
     // its focus widget; the application's active window comes last.
     return QTest::qWaitFor([window] { return QApplication::activeWindow() == window->window(); },
                            5000);
+}
+
+bool useContextMenu(QWidget* field, const std::function<void(QMenu&)>& use) {
+    bool used = false;
+    QTimer watch;
+    watch.setInterval(10);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        for (QMenu* menu : field->findChildren<QMenu*>()) {
+            if (menu->isVisible() && !used) {
+                used = true;
+                use(*menu);
+                menu->close();
+            }
+        }
+    });
+    watch.start();
+    // Through the window, as the window system delivers a click: the window
+    // turns the press into the context menu event.
+    QTest::mouseClick(field->window()->windowHandle(), Qt::RightButton, {},
+                      field->mapTo(field->window(), QPoint(8, field->height() / 2)));
+    return QTest::qWaitFor([&] { return used; }, 5000);
+}
+
+QMap<QString, QString> menuKeys(const QMenu& menu) {
+    QMap<QString, QString> keys;
+    for (const QAction* action : menu.actions()) {
+        if (action->isSeparator()) {
+            continue;
+        }
+        const QString text = action->text();
+        const QString key = text.contains(u'\t')
+                                ? text.section(u'\t', 1)
+                                : action->shortcut().toString(QKeySequence::NativeText);
+        keys.insert(QString(text).remove(u'&').section(u'\t', 0, 0), key);
+    }
+    return keys;
 }
 
 QPoint spinButtonCentre(QAbstractSpinBox* spin, bool up) {

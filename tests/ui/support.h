@@ -5,15 +5,18 @@
 // error box, say) is closed and fails the test instead of blocking it.
 
 #include <QImage>
+#include <QMap>
 #include <QPoint>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <functional>
 
 #include "ui/errorreporter.h"
 
 class QAbstractSpinBox;
 class QLineEdit;
+class QMenu;
 class QWidget;
 
 namespace testsupport {
@@ -24,6 +27,18 @@ namespace testsupport {
 // 6.4's QTest::qWaitForWindowActive waits there only for the window to be
 // exposed; a test that checks the focus waits for this instead.
 [[nodiscard]] bool waitForActive(QWidget* window);
+
+// Opens the context menu of `field` with a right click, as a user does,
+// hands it to `use` while it is open, and closes it. Whether the widget
+// shows its menu and goes on (a line edit) or waits in it until it closes (a
+// spin box), `use` sees it open; says whether a menu opened within five
+// seconds.
+[[nodiscard]] bool useContextMenu(QWidget* field, const std::function<void(QMenu&)>& use);
+
+// A context menu's entries, by their names as a user reads them ("Copy" for
+// "&Copy\tCtrl+C"), each with the key it names beside it, from its text or
+// its shortcut ("" where it names none).
+QMap<QString, QString> menuKeys(const QMenu& menu);
 
 // Where a user clicks a spin box's up (or down) button.
 QPoint spinButtonCentre(QAbstractSpinBox* spin, bool up);

@@ -2,7 +2,10 @@
 // and test handlers in place of the program's own.
 
 #include <QButtonGroup>
+#include <QKeySequence>
 #include <QLineEdit>
+#include <QMap>
+#include <QMenu>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QStatusBar>
@@ -335,6 +338,22 @@ private slots:
         QTest::keyClick(spin, Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(spin->text(), QStringLiteral("a9"));
         QCOMPARE(shownValue(*spin), QStringLiteral("none"));
+    }
+
+    // The spin edits take the usual editing keys, and their menu names them.
+    void spinMenuNamesItsKeys() {
+        auto* spin = host<SpinEdit>(SpinEdit::Range{1, 100, 1});
+        QMap<QString, QString> named; // entry: the key named beside it
+        QVERIFY(testsupport::useContextMenu(
+            spin, [&](QMenu& menu) { named = testsupport::menuKeys(menu); }));
+        const auto key = [](QKeyCombination combination) {
+            return QKeySequence(combination).toString(QKeySequence::NativeText);
+        };
+        QCOMPARE(named.value("Undo"), key(Qt::CTRL | Qt::Key_Z));
+        QCOMPARE(named.value("Cut"), key(Qt::CTRL | Qt::Key_X));
+        QCOMPARE(named.value("Copy"), key(Qt::CTRL | Qt::Key_C));
+        QCOMPARE(named.value("Paste"), key(Qt::CTRL | Qt::Key_V));
+        QCOMPARE(named.value("Select All"), key(Qt::CTRL | Qt::Key_A));
     }
 
     void spinArrowKeysStepByIncrementUpToTheLimit_data() {

@@ -9,8 +9,10 @@
 #include <QDir>
 #include <QFontInfo>
 #include <QGroupBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QMenu>
 #include <QRadioButton>
 #include <QStatusBar>
@@ -128,6 +130,18 @@ class TestForm1 : public QObject {
         QApplication::clipboard()->setText(pasted);
         retype("Edit1", QString());
         QTest::keyClick(control("Edit1"), Qt::Key_Insert, Qt::ShiftModifier);
+    }
+
+    // A context menu's entries by their names as a user reads them ("Copy"
+    // for "&Copy\tCtrl+C").
+    static QMap<QString, QAction*> menuEntries(const QMenu& menu) {
+        QMap<QString, QAction*> entries;
+        for (QAction* action : menu.actions()) {
+            if (!action->isSeparator()) {
+                entries.insert(action->text().remove(u'&').section(u'\t', 0, 0), action);
+            }
+        }
+        return entries;
     }
 
     // Keeps a picture of the window for a person to look at, when asked to.
@@ -662,23 +676,63 @@ private slots:
         if (menuAction.isEmpty()) {
             QTest::keyClick(edit, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         } else {
-            // The menu the field shows on a right click, its entries as shown.
-            const std::unique_ptr<QMenu> menu(edit->createStandardContextMenu());
-            QAction* action = nullptr;
-            for (QAction* entry : menu->actions()) {
-                if (entry->text().remove(u'&').section(u'\t', 0, 0) == menuAction) {
-                    action = entry;
+            // The menu the field shows on a right click.
+            bool triggered = false;
+            QVERIFY(testsupport::useContextMenu(edit, [&](QMenu& menu) {
+                const QMap<QString, QAction*> entries = menuEntries(menu);
+                QAction* action = entries.value(menuAction);
+                if (action && action->isEnabled()) {
+                    action->trigger();
+                    triggered = true;
                 }
-            }
-            QVERIFY(action);
-            QVERIFY(action->isEnabled());
-            action->trigger();
+            }));
+            QVERIFY(triggered);
         }
         QCOMPARE(text("Edit1"), field);
         QCOMPARE(QApplication::clipboard()->text(), clipboard);
         // The speeds follow what the field shows.
         const char* low = field == u"0.5" ? "2400" : field == u"7" ? "171" : "err";
         QCOMPARE(text("RPMLow"), QString::fromUtf8(low));
+    }
+
+    // The diameter's menu names beside an entry only a key the field takes:
+    // not the Ctrl shortcuts with a letter, which type a control character
+    // that its key filter drops, but a key that does the same job there
+    // (Shift+Insert for Paste), or none. Every entry stays.
+    void diameterMenuNamesOnlyKeysItTakes() {
+        open();
+        auto* edit = control<QLineEdit>("Edit1");
+        QMap<QString, QString> named; // entry: the key named beside it
+        QVERIFY(testsupport::useContextMenu(
+            edit, [&](QMenu& menu) { named = testsupport::menuKeys(menu); }));
+        for (const char* entry : {"Undo", "Redo", "Cut", "Copy", "Paste", "Delete", "Select All"}) {
+            QVERIFY2(named.contains(QString::fromUtf8(entry)), entry);
+        }
+        for (auto entry = named.cbegin(); entry != named.cend(); ++entry) {
+            const QKeySequence shown =
+                QKeySequence::fromString(entry.value(), QKeySequence::NativeText);
+            const bool ctrlLetter = !shown.isEmpty() &&
+                                    shown[0].keyboardModifiers().testFlag(Qt::ControlModifier) &&
+                                    shown[0].key() >= Qt::Key_A && shown[0].key() <= Qt::Key_Z;
+            QVERIFY2(!ctrlLetter, qPrintable(entry.key() + u'\t' + entry.value()));
+        }
+        // The keys named beside Cut, Copy and Paste do the entry's job.
+        const struct {
+            const char* entry;
+            const char* field;
+            const char* clipboard;
+        } jobs[] = {{"Copy", "0.5", "0.5"}, {"Paste", "7", "7"}, {"Cut", "", "0.5"}};
+        for (const auto& job : jobs) {
+            const QKeySequence key =
+                QKeySequence::fromString(named.value(job.entry), QKeySequence::NativeText);
+            QVERIFY2(key.count() == 1, job.entry);
+            retype("Edit1", QStringLiteral("0.5"));
+            edit->selectAll();
+            QApplication::clipboard()->setText(QStringLiteral("7"));
+            QTest::keyClick(edit, key[0].key(), key[0].keyboardModifiers());
+            QCOMPARE(text("Edit1"), QString::fromUtf8(job.field));
+            QCOMPARE(QApplication::clipboard()->text(), QString::fromUtf8(job.clipboard));
+        }
     }
 
     void blanksAroundAPastedDiameterAreIgnored() {
