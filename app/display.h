@@ -24,15 +24,18 @@ const char* commandLinePlatform();
 
 // On Wayland the window is drawn with Qt's raster engine into shared
 // memory: the program asks Qt for no OpenGL client-buffer integration
-// (QT_WAYLAND_CLIENT_BUFFER_INTEGRATION), which would bring up EGL and the
-// system's OpenGL driver for nothing, where Qt draws the window's frame
-// without one. A value the user set is left as it is. Returns whether the
-// program set it. Made before the first application object; nothing on
-// Windows.
+// (QT_WAYLAND_CLIENT_BUFFER_INTEGRATION=none), which would bring up EGL and
+// the system's OpenGL driver (Mesa, with LLVM) for nothing. Qt 6.8 draws the
+// window's frame without one. Before 6.8 Qt draws it only through one, so
+// there the program asks for none only where the compositor draws the frames
+// itself (it offers server-side decorations: sway, labwc, KDE's), and leaves
+// Qt's default where it does not (GNOME, weston), or the window would have
+// no frame. A value the user set is left as it is. Returns whether the
+// program set it. Called before Qt starts; on Windows nothing is set.
 bool askForNoBufferIntegration();
 
 // Qt's start of its platform, watched while this object lives: made before
-// the application object, and kept until the window is shown.
+// the application object, and kept for the whole run.
 //
 // Until platformStarted(), Qt's messages are held back. Where Qt can start
 // none of its platform plugins it ends in a fatal message ("no Qt platform
@@ -58,7 +61,8 @@ public:
     PlatformStartWatch& operator=(const PlatformStartWatch&) = delete;
 
     // The application object exists: the held messages are handed on, and
-    // from now on every message but the two above passes at once.
+    // from now on every message but the two above passes at once (Qt gives
+    // them when it first needs the integration, as the window is shown).
     void platformStarted();
 
     struct State;

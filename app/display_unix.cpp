@@ -7,12 +7,14 @@
 #include <QStringList>
 #include <QVersionNumber>
 #include <QtGlobal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <string_view>
 #include <utility>
 #include <vector>
+#include <wayland-client.h>
 
 namespace app {
 
@@ -65,6 +67,36 @@ QString namedDisplays() {
         }
     }
     return names.join(QLatin1StringView(" and "));
+}
+
+// Whether the compositor WAYLAND_DISPLAY names draws the frames of windows
+// itself: it offers server-side decorations (zxdg_decoration_manager_v1:
+// sway, labwc, KDE's; not GNOME's or weston), which Qt then asks for. Asked
+// on a connection of its own, before Qt makes its own; where none can be
+// made, Qt finds out why.
+bool compositorDrawsFrames() {
+    wl_display* display = wl_display_connect(nullptr);
+    if (display == nullptr) {
+        return false;
+    }
+    static constexpr wl_registry_listener listener{
+        .global =
+            [](void* offered, wl_registry* /*registry*/, std::uint32_t /*name*/,
+               const char* interface, std::uint32_t /*version*/) {
+                if (std::string_view(interface) == "zxdg_decoration_manager_v1") {
+                    *static_cast<bool*>(offered) = true;
+                }
+            },
+        .global_remove = [](void* /*offered*/, wl_registry* /*registry*/,
+                            std::uint32_t /*name*/) {},
+    };
+    bool offered = false;
+    wl_registry* registry = wl_display_get_registry(display);
+    wl_registry_add_listener(registry, &listener, &offered);
+    wl_display_roundtrip(display);
+    wl_registry_destroy(registry);
+    wl_display_disconnect(display);
+    return offered;
 }
 
 } // namespace
@@ -157,11 +189,15 @@ void PlatformStartWatch::State::fail() {
 }
 
 bool askForNoBufferIntegration() {
-    // Before 6.5, Qt draws a window's frame on Wayland only through a
-    // client-buffer integration: without one, where the compositor leaves
-    // the frame to the program (GNOME, weston), the window would have none.
-    if (qEnvironmentVariableIsSet(kBufferIntegration) ||
-        QLibraryInfo::version() < QVersionNumber(6, 5)) {
+    if (qEnvironmentVariableIsSet(kBufferIntegration)) {
+        return false;
+    }
+    // Before 6.8, Qt draws a window's frame on Wayland only through a
+    // client-buffer integration: without one the window would have no frame
+    // where the compositor leaves it to the program (GNOME, weston). There
+    // the integration is asked for only where the compositor draws frames.
+    if (QLibraryInfo::version() < QVersionNumber(6, 8) &&
+        (qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") || !compositorDrawsFrames())) {
         return false;
     }
     qputenv(kBufferIntegration, QByteArray(kNoBufferIntegration.data()));

@@ -29,6 +29,7 @@ profile=${1:-test}
 run_packages=(
     make cmake ninja-build g++
     qt6-base-dev libgl-dev                    # Qt 6 Widgets (Gui's CMake files want GL headers)
+    libwayland-dev                            # asks a Wayland compositor whether it draws the frames
     librsvg2-bin                              # renders the PNG icons from the SVG at build time
     dpkg-dev                                  # the build's hardening flags (dpkg-buildflags)
     fonts-liberation                          # metric-compatible stand-ins for the window's fonts
@@ -70,6 +71,7 @@ arm64_packages=(
     qemu-user-static                          # runs the arm64 tests and the version generator
     qt6-base-dev:arm64 libgl-dev:arm64        # Qt 6 Widgets (Gui's CMake files want GL); its
                                               # libqt6gui6 holds the offscreen and xcb platforms
+    libwayland-dev:arm64                      # asks a Wayland compositor whether it draws the frames
     libxcb1-dev:arm64                         # the X11 icon test
     libgtest-dev:arm64                        # tests
     libmpfr-dev:arm64 libgmp-dev:arm64        # extended arithmetic where long double is not x87
