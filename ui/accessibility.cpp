@@ -1,9 +1,8 @@
-#include "ui/accessibility.h"
+#include "ui/form1.h"
 
 #include <array>
 
 #include "ui/edit.h"
-#include "ui/form1.h"
 #include "ui/formmember.h"
 #include "ui/label.h"
 #include "ui/radiogroup.h"
@@ -60,10 +59,10 @@ QString fieldName(const QString& label, const char* column) {
 
 } // namespace
 
-void describeControls(TForm1& form) {
+void TForm1::describeControls() {
     for (const FieldDescription& d : kFields) {
-        QWidget* const field = controlOf(form, d.field);
-        Label* const label = form.*d.label;
+        QWidget* const field = controlOf(*this, d.field);
+        Label* const label = this->*d.label;
         field->setAccessibleName(fieldName(label->text(), d.column));
         field->setToolTip(QString::fromUtf8(d.toolTip));
         QObject::connect(label, &Label::captionChanged, field,
@@ -72,7 +71,7 @@ void describeControls(TForm1& form) {
                          });
     }
     for (RadioGroup* TForm1::*group : {&TForm1::RGHss, &TForm1::RGCarbide}) {
-        (form.*group)->setToolTip(QString::fromUtf8(kCaptionsToolTip));
+        (this->*group)->setToolTip(QString::fromUtf8(kCaptionsToolTip));
     }
 }
 

@@ -8,8 +8,8 @@
 #include <functional>
 #include <utility>
 
-#include "ui/form1.h"
-#include "ui/layout.h"
+#include "ui/fonts.h"
+#include "utils/program.h"
 
 namespace ui {
 
@@ -75,7 +75,7 @@ void setIconAfterFirstFrame(QWidget& window) {
 
 void setUpApplication() {
     // The title names the program to the desktop and captions every error box.
-    QApplication::setApplicationName(TForm1::kTitle);
+    QApplication::setApplicationName(QString::fromUtf8(utils::kProgramName));
     // Lets the desktop match the window to its menu entry and icon.
     QGuiApplication::setDesktopFileName(applicationId());
     // The window's font is the program's: a line edit lays its text out in

@@ -7,12 +7,11 @@
 #include "calc/errors.h"
 #include "calc/machining.h"
 #include "calc/materials.h"
-#include "ui/accessibility.h"
 #include "ui/checkbox.h"
 #include "ui/edit.h"
 #include "ui/errorreporter.h"
+#include "ui/fonts.h"
 #include "ui/label.h"
-#include "ui/layout.h"
 #include "ui/pagecontrol.h"
 #include "ui/radiogroup.h"
 #include "ui/spinedit.h"
@@ -149,8 +148,8 @@ TForm1::TForm1(ErrorReporter& reporter, DecimalSeparatorSource decimalSeparator,
     // building the window runs no handler.
     createControls();
     readLocale();
-    layOutForm(*this);
-    describeControls(*this);
+    layOut();
+    describeControls();
     wireEvents();
     m_dispatch.run([this] { FormCreate(); });
     // At start the keyboard focus is on the page tabs.

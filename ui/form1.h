@@ -97,6 +97,17 @@ protected:
 
 private:
     void createControls();
+    // Places the controls: sizes, positions, fonts and tab order, laid out
+    // at 96 dpi for the classic 8-point dialog font and stretched where the
+    // fonts found on this machine are wider or taller, so no text is
+    // clipped (ui/layout.cpp).
+    void layOut();
+    // Names every input and result field after the text a sighted user
+    // reads for it (its label, and the column for the two speed columns), so
+    // a screen reader announces the same; the names follow the labels when
+    // the unit mode rewrites them. Adds tooltips that explain the units
+    // without changing any visible text (ui/accessibility.cpp).
+    void describeControls();
     void wireEvents();
     void readLocale();
     bool isMetric() const;

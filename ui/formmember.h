@@ -2,9 +2,13 @@
 
 #include <variant>
 
-#include "ui/form1.h"
+class QWidget;
 
 namespace ui {
+
+// Declared, not included: form1.h is the window's own header, and this one
+// sits below it; the window's files that use a FormMember include both.
+class TForm1;
 
 // One of the window's controls, named by its member (&TForm1::Edit1) and of
 // any of the classes `Controls`, so that one table holds controls of several

@@ -1,6 +1,5 @@
-#include "ui/layout.h"
+#include "ui/form1.h"
 
-#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -10,7 +9,7 @@
 
 #include "ui/checkbox.h"
 #include "ui/edit.h"
-#include "ui/form1.h"
+#include "ui/fonts.h"
 #include "ui/formmember.h"
 #include "ui/label.h"
 #include "ui/pagecontrol.h"
@@ -74,37 +73,6 @@ constexpr std::array kFeedsPage{
 constexpr int kClientWidth = 654;
 constexpr int kClientHeight = 303;
 constexpr int kStatusHeight = 19;
-
-// The families of a list that this machine has, in the list's order. A
-// family that is not installed costs a fontconfig query for substitutes (a
-// sort of every font on the machine) before Qt moves on to the next family of
-// the list; leaving it out finds the same first installed family at once.
-QStringList installedFamilies(const QStringList& families) {
-    static const QStringList all = QFontDatabase::families();
-    QStringList installed;
-    for (const QString& family : families) {
-        if (all.contains(family, Qt::CaseInsensitive)) {
-            installed.append(family);
-        }
-    }
-    return installed.isEmpty() ? families : installed;
-}
-
-// "MS Sans Serif" and "Courier New" are asked for first; on Linux the
-// metric-compatible Liberation fonts, then DejaVu, stand in for them.
-const QStringList& windowFamilies() {
-    static const QStringList families =
-        installedFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"),
-                           QStringLiteral("DejaVu Sans")});
-    return families;
-}
-
-const QStringList& fixedPitchFamilies() {
-    static const QStringList families =
-        installedFamilies({QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"),
-                           QStringLiteral("DejaVu Sans Mono")});
-    return families;
-}
 
 QFont roleFont(FontRole role) {
     QFont font = windowFont();
@@ -189,33 +157,25 @@ template <std::size_t N> void setFonts(const std::array<Placement, N>& page, con
 
 } // namespace
 
-QFont windowFont() {
-    QFont font;
-    font.setFamilies(windowFamilies());
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(11);
-    return font;
-}
-
-void layOutForm(TForm1& form) {
-    form.setBackgroundRole(QPalette::Button);
-    setFonts(kSpeedsPage, form);
-    setFonts(kFeedsPage, form);
+void TForm1::layOut() {
+    setBackgroundRole(QPalette::Button);
+    setFonts(kSpeedsPage, *this);
+    setFonts(kFeedsPage, *this);
 
     Scale scale;
-    widenFor(scale, kSpeedsPage, form);
-    widenFor(scale, kFeedsPage, form);
+    widenFor(scale, kSpeedsPage, *this);
+    widenFor(scale, kFeedsPage, *this);
 
-    place(kSpeedsPage, form, scale);
-    place(kFeedsPage, form, scale);
+    place(kSpeedsPage, *this, scale);
+    place(kFeedsPage, *this, scale);
 
     const int width = scale.px(kClientWidth);
     const int statusHeight = scale.py(kStatusHeight);
     const int height = scale.py(kClientHeight);
-    form.PageControl1->setGeometry(0, 0, width, height - statusHeight);
-    form.StatusBar1->setGeometry(0, height - statusHeight, width, statusHeight);
+    PageControl1->setGeometry(0, 0, width, height - statusHeight);
+    StatusBar1->setGeometry(0, height - statusHeight, width, statusHeight);
     // A dialog frame: the window cannot be resized.
-    form.setFixedSize(width, height);
+    setFixedSize(width, height);
 }
 
 } // namespace ui
