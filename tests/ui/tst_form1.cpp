@@ -301,7 +301,8 @@ private slots:
     }
 
     // Every text is readable in both unit modes: no control overlaps another
-    // on its page, lies outside it, or is too narrow for its text.
+    // on its page, lies outside it, or is too narrow for its text, and no
+    // material item is lower than its text.
     void layoutKeepsEveryTextVisible() {
         open();
         choose("RGHss", 0); // the fields show numbers, not their names
@@ -339,9 +340,16 @@ private slots:
                                      a->width() - kFrameAndMargins,
                                  qPrintable(where + QStringLiteral(": ") + edit->text()));
                     }
+                    // Each material as tall and wide as it asks to be, inside
+                    // its group: a group too low for its items squeezes them.
                     for (auto* item : a->findChildren<QRadioButton*>()) {
                         QVERIFY2(item->sizeHint().width() <= item->width(),
                                  qPrintable(item->text()));
+                        QVERIFY2(item->sizeHint().height() <= item->height(),
+                                 qPrintable(QStringLiteral("%1: %2 px high, needs %3")
+                                                .arg(item->text())
+                                                .arg(item->height())
+                                                .arg(item->sizeHint().height())));
                         QVERIFY2(a->rect().contains(item->geometry()), qPrintable(item->text()));
                     }
                 }
