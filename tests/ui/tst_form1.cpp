@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
+#include <QFile>
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QKeySequence>
@@ -15,6 +16,7 @@
 #include <QMap>
 #include <QMenu>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -268,6 +270,22 @@ private slots:
         QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
         QVERIFY(flags & Qt::WindowSystemMenuHint);
         QVERIFY(flags & Qt::WindowCloseButtonHint);
+    }
+
+    // The screen the metainfo asks for holds the window whole.
+    void windowFitsTheScreenTheMetainfoAsksFor() {
+        open();
+        QFile metainfo(QStringLiteral(VELMORIN_METAINFO_SOURCE));
+        QVERIFY2(metainfo.open(QIODevice::ReadOnly), qPrintable(metainfo.fileName()));
+        const QString text = QString::fromUtf8(metainfo.readAll());
+        const auto length = [&text](const char* side) {
+            const QRegularExpression element(
+                QStringLiteral(R"(<display_length side="%1" compare="ge">(\d+)<)")
+                    .arg(QString::fromUtf8(side)));
+            return element.match(text).captured(1).toInt();
+        };
+        QVERIFY2(form->width() <= length("longest"), qPrintable(QString::number(form->width())));
+        QVERIFY2(form->height() <= length("shortest"), qPrintable(QString::number(form->height())));
     }
 
     // A maximise or full-screen request, from the compositor or from the
