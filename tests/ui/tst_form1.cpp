@@ -639,6 +639,12 @@ private slots:
         retype("Edit1", QStringLiteral("a1-.b 2,+e.x"));
         QCOMPARE(text("Edit1"), QStringLiteral("1.2.."));
         reporter.messages.clear(); // "1.2.." is not a number
+        // Taken back one key at a time, each text on the way that is not a
+        // number opens the box again.
+        QTest::keyClick(control("Edit1"), Qt::Key_Backspace);
+        QCOMPARE(text("Edit1"), QStringLiteral("1.2."));
+        QCOMPARE(reporter.takeMessages(),
+                 QStringList{"'1.2.' is not a valid floating point value."});
         // A fraction typed with a slash loses it: one half is typed as 0.5.
         retype("Edit1", QStringLiteral("1/2"));
         QCOMPARE(text("Edit1"), QStringLiteral("12"));
@@ -1091,11 +1097,28 @@ private slots:
         compareTexts({{"resIPM", "0.500"}, {"resIPMhigh", "invalid"}});
     }
 
+    // From the tab strip, where the focus is at start, the feed page opens
+    // without the focus: its fields keep their names until the focus first
+    // goes into the page.
+    void switchingPagesFromTheTabStripDoesNotEnterThePage_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Right key") << "Right";
+        QTest::newRow("Ctrl+Tab") << "Ctrl+Tab";
+        QTest::newRow("click on the tab") << "click";
+    }
+
     void switchingPagesFromTheTabStripDoesNotEnterThePage() {
+        QFETCH(QString, how);
         open();
         auto* tabs = control<QTabWidget>("PageControl1")->findChild<QTabBar*>();
         QCOMPARE(QApplication::focusWidget(), tabs);
-        QTest::keyClick(tabs, Qt::Key_Right);
+        if (how == u"Right") {
+            QTest::keyClick(tabs, Qt::Key_Right);
+        } else if (how == u"Ctrl+Tab") {
+            QTest::keyClick(tabs, Qt::Key_Tab, Qt::ControlModifier);
+        } else {
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+        }
         QCOMPARE(control<QTabWidget>("PageControl1")->currentWidget(), control("FeedRates"));
         QCOMPARE(QApplication::focusWidget(), tabs);
         QCOMPARE(text("resIPM"), QStringLiteral("resIPM"));
@@ -1276,6 +1299,38 @@ private slots:
         QCOMPARE(text("SEcl"), QStringLiteral("13"));
     }
 
+    // The spindle speed on the feed page is written again with the low
+    // speed whenever the speeds are worked out again, over a speed typed
+    // there.
+    void speedsWorkedOutAgainRewriteATypedSpindleSpeed_data() {
+        QTest::addColumn<QString>("then");
+        QTest::addColumn<QString>("spin");
+        QTest::newRow("metric switch") << "metric"
+                                       << "1200";
+        QTest::newRow("diameter of 12 typed") << "diameter"
+                                              << "100";
+        QTest::newRow("another material chosen") << "material"
+                                                 << "800";
+    }
+
+    void speedsWorkedOutAgainRewriteATypedSpindleSpeed() {
+        QFETCH(QString, then);
+        QFETCH(QString, spin);
+        open();
+        choose("RGHss", 0);
+        retype("SErpm", QStringLiteral("1190"));
+        QCOMPARE(text("resIPM"), QStringLiteral("5.950"));
+        showPage("SpindleSpeeds");
+        if (then == u"metric") {
+            QTest::mouseClick(control("CBMetric"), Qt::LeftButton);
+        } else if (then == u"diameter") {
+            retype("Edit1", QStringLiteral("12"));
+        } else {
+            choose("RGHss", 1);
+        }
+        QCOMPARE(text("SErpm"), spin);
+    }
+
     // --- Mended faults ----------------------------------------------------
 
     void carbideChoiceHandsOnTheCurrentHighSpeed() {
@@ -1426,6 +1481,12 @@ private slots:
         compareTexts({{"Edit1", "0,5"}, {"RPMLow", "2400"}, {"RPMHigh", "6400"}});
         retype("Edit1", QStringLiteral("0.5"));
         QCOMPARE(text("Edit1"), QStringLiteral("0,5"));
+        // A paste is taken as it is: its point is no decimal separator here.
+        pasteDiameter(QStringLiteral("0.25"));
+        QCOMPARE(reporter.takeMessages(),
+                 QStringList{"'0.25' is not a valid floating point value."});
+        compareTexts({{"Edit1", "0.25"}, {"RPMLow", "err"}, {"RPMHigh", "err"}});
+        retype("Edit1", QStringLiteral("0,5"));
         QTest::mouseClick(control("CBMetric"), Qt::LeftButton);
         QCOMPARE(text("Edit1"), QStringLiteral("12,7"));
         retype("Edit1", QStringLiteral("3,175"));
