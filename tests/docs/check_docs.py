@@ -200,7 +200,7 @@ class Checker:
             return "no such file or folder"
         # A CTest test.
         if re.fullmatch(r"[A-Za-z*][\w<>*-]*(\.[\w<>*-]+)+", text):
-            if text.split(".")[0] not in self.test_families and not text.startswith("*"):
+            if text.split(".")[0] not in self.test_families and not text.startswith("*."):
                 return None
             want = pattern(text)
             if any(fnmatch.fnmatchcase(name, want) for name in self.tests):
