@@ -17,7 +17,9 @@ Runner::Runner(const QString& separator)
     m_form = std::make_unique<ui::TForm1>(m_reporter, [this] { return m_separator; });
     m_form->show();
     m_form->activateWindow();
-    if (!QTest::qWaitForWindowActive(m_form.get())) {
+    // Every action is played on the window that holds the keys, as a user's
+    // would be: until it is active, no control of it has the focus.
+    if (!testsupport::waitForActive(m_form.get())) {
         fail("window", QStringLiteral("the window did not become active"));
     }
     m_statusAtStart = control<QStatusBar>("StatusBar1")->currentMessage();
@@ -29,7 +31,7 @@ void Runner::step(const Action& action) {
     ++m_counts.actions;
     if (QApplication::activeWindow() != m_form.get()) {
         m_form->activateWindow();
-        if (!QTest::qWaitForWindowActive(m_form.get())) {
+        if (!testsupport::waitForActive(m_form.get())) {
             fail("window", QStringLiteral("the window could not be made active again"));
         }
     }

@@ -23,9 +23,10 @@ namespace testsupport {
 
 // Waits up to five seconds for the window to be the active one, the one
 // that gets the keys, and says whether it is. A Wayland compositor
-// activates a window some time after it is shown (10 to 200 ms), and Qt
-// 6.4's QTest::qWaitForWindowActive waits there only for the window to be
-// exposed; a test that checks the focus waits for this instead.
+// activates a window some time after it is shown (10 to 200 ms), and Qt's
+// QTest::qWaitForWindowActive waits there only for the window to be exposed
+// (Qt 6.8 warns that it does); a test that checks the focus, or sends keys
+// to the focused control, waits for this instead.
 [[nodiscard]] bool waitForActive(QWidget* window);
 
 // Opens the context menu of `field` with a right click, as a user does,
