@@ -68,6 +68,9 @@ class ModalWatch {
 public:
     ModalWatch();
     void start();
+    // Leaves the modal widgets that open until the next start() alone, for a
+    // test that answers a box itself.
+    void stop() { m_timer.stop(); }
     // The texts of every modal widget that opened since start().
     QStringList seen() const { return m_seen; }
 

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QMap>
 #include <QMenu>
+#include <QMessageBox>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QStatusBar>
@@ -877,6 +878,45 @@ private slots:
         compareTexts(
             {{"RPMLow", low.toUtf8().constData()}, {"RPMHigh", high.toUtf8().constData()}});
         QCOMPARE(boxes.seen, QList<QStringList>());
+    }
+
+    // The machinist who clicks OK in the error box types the diameter again
+    // without a click: the window gets the keys back, in the field that had
+    // them. The window system gives them back when the box closes; a
+    // Wayland program could not take them itself. Offscreen there is no
+    // window system to do it.
+    void closingTheErrorBoxGivesTheKeysBackToTheDiameter() {
+        if (QGuiApplication::platformName() == QLatin1StringView("offscreen")) {
+            QSKIP("no window system gives the keys back offscreen");
+        }
+        // The program's own box, on the window, as the program starts it.
+        ui::MessageBoxReporter boxes(QStringLiteral("Velmorin"));
+        open(boxes);
+        boxes.setParent(form.get());
+        choose("RGHss", 0);
+        retype("Edit1", QStringLiteral("1."));
+        QCOMPARE(QApplication::focusWidget(), control("Edit1"));
+        modals.stop();
+        bool boxHadTheKeys = false;
+        QTimer answer;
+        answer.setInterval(10);
+        connect(&answer, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr) {
+                return;
+            }
+            answer.stop();
+            boxHadTheKeys = testsupport::waitForActive(box);
+            QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+        });
+        answer.start();
+        QTest::keyClicks(control("Edit1"), QStringLiteral("."));
+        QVERIFY(boxHadTheKeys);
+        QVERIFY(testsupport::waitForActive(form.get()));
+        QCOMPARE(QApplication::focusWidget(), control("Edit1"));
+        // The keys reach the field that has the focus.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+        compareTexts({{"Edit1", "1."}, {"RPMLow", "1200"}, {"RPMHigh", "3200"}});
     }
 
     void materialGroupsClearEachOther() {
