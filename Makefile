@@ -150,7 +150,7 @@ BENCH_CONFIGURE = cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release
 
 # Benchmarks in a Release build: the number routines and handler chains
 # (offscreen), start-up against a bare Qt window on a private Xvfb and on a
-# private headless weston, then one random session of BENCH_SESSION_ACTIONS
+# private headless weston and sway, then one random session of BENCH_SESSION_ACTIONS
 # actions in one process, whose totals give the rates of its first and last
 # BENCH_SESSION_PROGRESS-second intervals: a session that slows down as it
 # goes shows there.
@@ -160,6 +160,7 @@ bench: deps
 	$(BENCH_DIR)/bench/velmorin_bench
 	bench/startup.py --build $(BENCH_DIR)
 	bench/startup.py --build $(BENCH_DIR) --platform wayland
+	bench/startup.py --build $(BENCH_DIR) --platform wayland --compositor sway
 	cd $(BENCH_DIR)/tests/session && QT_QPA_PLATFORM=offscreen \
 	  VELMORIN_SESSION_ACTIONS=$(BENCH_SESSION_ACTIONS) VELMORIN_SESSION_SEEDS=1 VELMORIN_SESSION_SEED=1 \
 	  VELMORIN_SESSION_JOBS=1 VELMORIN_SESSION_PROGRESS=$(BENCH_SESSION_PROGRESS) ./tst_session randomSessions

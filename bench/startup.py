@@ -12,14 +12,21 @@ program ships for:
            times each program from exec until the X server reports its
            top-level window mapped, closes the window as a window manager's
            close box does and reads the peak resident size from wait4.
-  wayland  on a private headless weston (pixman renderer, its own runtime
-           folder), from exec until the compositor receives the window's
-           first frame: the first wl_surface.commit of the toplevel's surface
-           with a buffer attached, read from weston's own protocol log (its
-           "proto" scope) the moment weston writes it. Headless weston has no
-           seat and no way to ask a window to close, so the program is ended
-           with SIGTERM after the same time on screen; the peak resident size
-           comes from wait4 all the same.
+  wayland  on a private headless compositor (pixman renderer, its own
+           runtime folder), from exec until the compositor receives the
+           window's first frame. weston (--compositor weston, the default)
+           leaves the window's frame to the program; its first frame is the
+           first wl_surface.commit of the toplevel's surface with a buffer
+           attached, read from weston's own protocol log (its "proto" scope)
+           the moment weston writes it. sway (--compositor sway) draws the
+           frames itself; its first frame is sway's "new" window event, which
+           sway sends when that commit maps the window, read from its IPC
+           the moment it comes. The program is ended with SIGTERM
+           after the same time on screen; the peak resident size comes from
+           wait4 all the same. Beside Velmorin and the bare window as Qt starts
+           it, the bare window started lean (no OpenGL client-buffer
+           integration, as Velmorin asks for) and Velmorin on a private Xvfb
+           run by turns too, for the cost of Wayland itself.
   wine     the Windows build (--build names the cross build folder, default
            build-bench-windows) under Wine, in that build's Wine prefix with
            one Wine server kept up for the whole run, on a private Xvfb:
@@ -28,23 +35,25 @@ program ships for:
            closed as on X11. The programs start through the build's
            wine-run.sh, with Qt's Windows platform plugin.
 
-    bench/startup.py [--platform xcb|wayland|wine] [--build DIR] [--program PATH]...
-                     [--runs N] [--warmup N]
+    bench/startup.py [--platform xcb|wayland|wine] [--compositor weston|sway] [--build DIR]
+                     [--program PATH]... [--runs N] [--warmup N]
 
 --build is the build folder (default: build-bench beside this script's
 folder); --program replaces the built Velmorin, for an installed one, and
 may be given more than once to compare builds in the same run.
-Needs Debian's xvfb (xcb, wine), weston and qt6-wayland (wayland), wine64
+Needs Debian's xvfb (all), weston or sway and qt6-wayland (wayland), wine64
 (wine). Only the Python standard library is used.
 """
 
 import argparse
 import collections
+import json
 import os
 import re
 import select
 import shutil
 import signal
+import socket as socketlib
 import statistics
 import struct
 import subprocess
@@ -53,6 +62,14 @@ import tempfile
 import time
 
 GOAL = 1.05
+# Velmorin on Wayland against Velmorin on X11 in the same run.
+WAYLAND_GOALS = {"map": 1.2, "rss": 1.1}
+COMPOSITORS = ("weston", "sway")
+# sway's IPC, i3's protocol: the magic string, then the length and the type
+# of the message; the type of an event has the high bit set.
+IPC_MAGIC = b"i3-ipc"
+IPC_SUBSCRIBE = 2
+IPC_EVENT = 0x80000000
 PLATFORMS = ("xcb", "wayland", "wine")
 WINESERVER = "/usr/lib/wine/wineserver"
 
@@ -63,6 +80,8 @@ def parse_args():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--platform", choices=PLATFORMS, default="xcb",
                         help="where the windows open (default: xcb)")
+    parser.add_argument("--compositor", choices=COMPOSITORS, default="weston",
+                        help="the Wayland compositor (default: weston)")
     parser.add_argument("--build", help="build folder holding app/velmorin and bench/ "
                         "(default: build-bench, for wine build-bench-windows)")
     parser.add_argument("--program", action="append",
@@ -84,17 +103,16 @@ def parse_args():
     # The map watcher is a program of this machine, also for the Windows build.
     native_build = os.path.join(root, "build-bench") if wine else args.build
     args.mapwatch = args.mapwatch or os.path.join(native_build, "bench", "velmorin_mapwatch")
-    needed = [*args.program, args.bare]
-    if args.platform != "wayland":
-        needed.append(args.mapwatch)
+    needed = [*args.program, args.bare, args.mapwatch]
     for path in needed:
         if not os.access(path, os.R_OK if path.endswith(".exe") else os.X_OK):
             sys.exit(f"startup.py: {path} is missing; build first "
                      f"({'make bench-windows' if wine else 'make bench'})")
     if args.platform == "wayland":
-        if shutil.which("weston") is None:
-            sys.exit("startup.py: weston is missing (Debian packages weston and qt6-wayland)")
-    elif shutil.which("Xvfb") is None:
+        if shutil.which(args.compositor) is None:
+            sys.exit(f"startup.py: {args.compositor} is missing "
+                     f"(Debian packages {args.compositor} and qt6-wayland)")
+    if shutil.which("Xvfb") is None:
         sys.exit("startup.py: Xvfb is missing (Debian package xvfb)")
     if wine:
         args.wine_run = os.path.join(args.build, "wine-run.sh")
@@ -136,10 +154,10 @@ def environment(display, runtime_dir, platform="xcb"):
     return env
 
 
-def run_once(args, program, env, log):
+def run_once(args, program, env, log, platform=None):
     """One run through velmorin_mapwatch (X11, and Wine on X11)."""
     command = [args.mapwatch, "--close-after", str(args.close_after)]
-    if args.platform == "wine":
+    if (platform or args.platform) == "wine":
         # wine-run.sh execs Wine, which runs the .exe in that same process:
         # its window's _NET_WM_PID is the watcher's child.
         command.append(args.wine_run)
@@ -166,40 +184,27 @@ PROTO_LINE = re.compile(r"\bclient (\S+)(?: \(PID (-?\d+)\))? (rq|ev) "
 NEW_XDG_SURFACE = re.compile(r"new id xdg_surface@(\d+), wl_surface@(\d+)")
 
 
-class Weston:
-    """A private headless weston whose log, protocol included, is read as it is written."""
+class Compositor:
+    """A compositor whose news of the programs' windows (a log, or events)
+    comes through a pipe of a process of its own, read as it is written."""
 
-    SOCKET = "wayland-velmorin-bench"
+    name = "compositor"
 
-    def __init__(self, runtime_dir):
-        self.socket = self.SOCKET
-        env = {k: v for k, v in os.environ.items() if k not in ("WAYLAND_DISPLAY", "DISPLAY")}
-        env["XDG_RUNTIME_DIR"] = runtime_dir
-        self.process = subprocess.Popen(
-            ["weston", "--backend=headless-backend.so", "--use-pixman", "--no-config",
-             f"--socket={self.socket}", "--idle-time=0", "--logger-scopes=log,proto"],
-            env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-            stderr=subprocess.PIPE)
-        self.fd = self.process.stderr.fileno()
+    def watch(self, process, messages_too):
+        self.process = process
+        self.fd = process.stdout.fileno()
         os.set_blocking(self.fd, False)
         self.partial = b""
-        self.messages = collections.deque(maxlen=20)  # its last lines other than protocol
-        socket_path = os.path.join(runtime_dir, self.socket)
-        deadline = time.monotonic() + 10
-        while not os.path.exists(socket_path):
-            if time.monotonic() > deadline:
-                self.fail("weston did not open its socket")
-            self.read(0.05)
-        # Time for weston's shell and its helper clients to start before the first program.
-        self.read_for(0.5)
+        self.messages = collections.deque(maxlen=20)  # its last lines other than news
+        self.messages_too = messages_too
 
     def fail(self, why):
         self.stop()
-        sys.exit(f"startup.py: {why}; weston said:\n" + "\n".join(self.messages))
+        sys.exit(f"startup.py: {why}; {self.name} said:\n" + "\n".join(self.messages))
 
     def read(self, timeout):
-        """Waits up to timeout seconds for weston's output; returns the clock
-        (monotonic nanoseconds) when it came and its complete lines."""
+        """Waits up to timeout seconds for the pipe; returns the clock
+        (monotonic nanoseconds) when its output came and its complete lines."""
         ready, _, _ = select.select([self.fd], [], [], timeout)
         now = time.clock_gettime_ns(time.CLOCK_MONOTONIC)
         if not ready:
@@ -210,43 +215,188 @@ class Weston:
             return now, []
         if not data:
             self.process.wait()
-            self.fail(f"weston ended (status {self.process.returncode})")
+            self.fail(f"{self.name} ended (status {self.process.returncode})")
         *lines, self.partial = (self.partial + data).split(b"\n")
         lines = [line.decode(errors="replace") for line in lines]
-        self.messages.extend(line for line in lines if "[proto]" not in line)
+        self.messages.extend(line for line in lines if self.messages_too(line))
         return now, lines
 
     def drain(self):
-        """Reads what weston has written so far."""
+        """Reads what has been written so far."""
         while self.read(0)[1]:
             pass
 
     def read_for(self, seconds):
-        """Reads (and drops) weston's output for a while, so that it never waits on the pipe."""
+        """Reads (and drops) the output for a while, so that it never waits on the pipe."""
         deadline = time.monotonic() + seconds
         while (left := deadline - time.monotonic()) > 0:
             self.read(left)
 
     def stop(self):
-        if self.process.poll() is None:
-            self.process.terminate()
-            try:
-                self.process.wait(10)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
+        for process in self.processes():
+            if process.poll() is None:
+                process.terminate()
+                try:
+                    process.wait(10)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    process.wait()
+
+
+class Weston(Compositor):
+    """A private headless weston whose log, protocol included, is read as it is written."""
+
+    name = "weston"
+    SOCKET = "wayland-velmorin-bench"
+
+    def __init__(self, runtime_dir):
+        self.socket = self.SOCKET
+        env = {k: v for k, v in os.environ.items() if k not in ("WAYLAND_DISPLAY", "DISPLAY")}
+        env["XDG_RUNTIME_DIR"] = runtime_dir
+        process = subprocess.Popen(
+            ["weston", "--backend=headless-backend.so", "--use-pixman", "--no-config",
+             f"--socket={self.socket}", "--idle-time=0", "--logger-scopes=log,proto"],
+            env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+            stderr=subprocess.PIPE)
+        process.stdout = process.stderr
+        self.watch(process, lambda line: "[proto]" not in line)
+        socket_path = os.path.join(runtime_dir, self.socket)
+        deadline = time.monotonic() + 10
+        while not os.path.exists(socket_path):
+            if time.monotonic() > deadline:
+                self.fail("weston did not open its socket")
+            self.read(0.05)
+        # Time for weston's shell and its helper clients to start before the first program.
+        self.read_for(0.5)
+
+    def processes(self):
+        return [self.process]
+
+    def where(self):
+        return f"{version(['weston', '--version'])}, headless, pixman renderer"
+
+    def first_frame(self, pid):
+        return FirstFrame(pid)
+
+
+class Sway(Compositor):
+    """A private headless sway (wlroots' headless backend, pixman renderer)
+    whose window events are read from its IPC as they come.
+    Every window floats, as on a stacking desktop. sway refuses to run as
+    root: root runs it as nobody, who owns its runtime folder (as
+    scripts/lib.sh's start_wayland does)."""
+
+    name = "sway"
+
+    def __init__(self, work):
+        self.folder = tempfile.mkdtemp(prefix="sway-", dir=work)
+        runtime = os.path.join(self.folder, "runtime")
+        os.mkdir(runtime, 0o700)
+        config = os.path.join(self.folder, "sway.conf")
+        ready = os.path.join(runtime, "ready")
+        with open(config, "w") as f:
+            f.write("xwayland disable\nfor_window [app_id=\".*\"] floating enable\n"
+                    f"exec touch '{ready}'\n")
+        as_user = []
+        if os.getuid() == 0:
+            os.chmod(work, 0o711)
+            os.chmod(self.folder, 0o711)
+            os.chmod(config, 0o644)
+            os.chown(runtime, 65534, 65534)
+            as_user = ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"]
+        env = {"PATH": "/usr/bin:/bin", "HOME": runtime, "XDG_RUNTIME_DIR": runtime,
+               "WLR_BACKENDS": "headless", "WLR_RENDERER": "pixman"}
+        self.log = open(os.path.join(self.folder, "sway.log"), "w")
+        self.sway = subprocess.Popen([*as_user, "sway", "--config", config], env=env,
+                                     stdin=subprocess.DEVNULL, stdout=self.log,
+                                     stderr=subprocess.STDOUT)
+        deadline = time.monotonic() + 30
+        while not os.path.exists(ready):
+            if self.sway.poll() is not None or time.monotonic() > deadline:
+                self.stop_sway()
+                with open(self.log.name) as f:
+                    sys.exit(f"startup.py: sway did not start:\n{f.read()}")
+            time.sleep(0.05)
+        names = os.listdir(runtime)
+        sockets = [n for n in names if n.startswith("wayland-") and not n.endswith(".lock")]
+        ipc = [n for n in names if n.startswith("sway-ipc.")]
+        if not sockets or not ipc:
+            self.stop_sway()
+            sys.exit(f"startup.py: sway opened no socket in {runtime}")
+        self.socket = os.path.join(runtime, sockets[0])
+        # sway's IPC (i3's protocol): a subscription to the window events,
+        # confirmed before the first program starts.
+        self.ipc = socketlib.socket(socketlib.AF_UNIX, socketlib.SOCK_STREAM)
+        self.ipc.connect(os.path.join(runtime, ipc[0]))
+        payload = b'["window"]'
+        self.ipc.sendall(IPC_MAGIC + struct.pack("=II", len(payload), IPC_SUBSCRIBE) + payload)
+        self.ipc.setblocking(False)
+        self.buffer = b""
+        self.messages = collections.deque(maxlen=20)
+        deadline = time.monotonic() + 10
+        while True:
+            _, replies = self.read(0.1, replies=True)
+            if any(reply.get("success") for reply in replies):
+                break
+            if time.monotonic() > deadline:
+                self.fail("sway did not confirm the subscription to its window events")
+
+    def read(self, timeout, replies=False):
+        """Waits up to timeout seconds for sway's IPC; returns the clock
+        (monotonic nanoseconds) when its messages came and its window events
+        (or, with replies, the replies to requests)."""
+        ready, _, _ = select.select([self.ipc], [], [], timeout)
+        now = time.clock_gettime_ns(time.CLOCK_MONOTONIC)
+        if not ready:
+            return now, []
+        try:
+            data = self.ipc.recv(1 << 16)
+        except BlockingIOError:
+            return now, []
+        if not data:
+            self.fail("sway closed its IPC")
+        self.buffer += data
+        messages = []
+        header = len(IPC_MAGIC) + 8
+        while len(self.buffer) >= header:
+            length, kind = struct.unpack("=II", self.buffer[len(IPC_MAGIC):header])
+            if len(self.buffer) < header + length:
+                break
+            body, self.buffer = self.buffer[header:header + length], self.buffer[header + length:]
+            if bool(kind & IPC_EVENT) != replies:
+                messages.append(json.loads(body))
+        return now, messages
+
+    def fail(self, why):
+        self.stop()
+        with open(self.log.name) as f:
+            sys.exit(f"startup.py: {why}; sway said:\n{f.read()}")
+
+    def stop_sway(self):
+        if self.sway.poll() is None:
+            self.sway.terminate()
+            self.sway.wait()
+
+    def processes(self):
+        return [self.sway]
+
+    def where(self):
+        return f"{version(['sway', '--version'])}, headless, pixman renderer"
+
+    def first_frame(self, pid):
+        return NewWindow(pid)
 
 
 class FirstFrame:
-    """Follows one client's requests in weston's protocol log until the first
-    commit of a toplevel's surface that has a buffer attached."""
+    """Follows the requests in weston's protocol log of the clients that
+    connect after the program's exec until the first commit of a toplevel's
+    surface that has a buffer attached. The program may connect more than
+    once (Velmorin asks a compositor before Qt's connection whether it draws
+    the frames); no other client starts meanwhile."""
 
     def __init__(self, pid):
         self.pid = pid
-        self.client = None
-        self.xdg_surfaces = {}  # xdg_surface id -> wl_surface id
-        self.toplevels = set()  # wl_surface ids with the toplevel role
-        self.attached = {}  # wl_surface id -> a buffer is attached
+        self.clients = {}  # client -> its surfaces, as below
 
     def feed(self, line):
         """True when the line is the first frame."""
@@ -256,29 +406,39 @@ class FirstFrame:
         client, pid, direction, interface, object_id, message, arguments = match.groups()
         if direction != "rq":
             return False
-        if self.client is None:
-            # The program's first request; no other client starts meanwhile.
+        if client not in self.clients:
+            # A client's first request; newer weston also names its process.
             if (interface, message) == ("wl_display", "get_registry") and (
                     pid is None or int(pid) == self.pid):
-                self.client = client
+                self.clients[client] = {"xdg_surfaces": {}, "toplevels": set(), "attached": {}}
             return False
-        if client != self.client:
-            return False
+        state = self.clients[client]
         if (interface, message) == ("xdg_wm_base", "get_xdg_surface"):
             if new := NEW_XDG_SURFACE.match(arguments):
-                self.xdg_surfaces[new[1]] = new[2]
+                state["xdg_surfaces"][new[1]] = new[2]
         elif (interface, message) == ("xdg_surface", "get_toplevel"):
-            if object_id in self.xdg_surfaces:
-                self.toplevels.add(self.xdg_surfaces[object_id])
+            if object_id in state["xdg_surfaces"]:
+                state["toplevels"].add(state["xdg_surfaces"][object_id])
         elif interface == "wl_surface":
             if message == "attach":
-                self.attached[object_id] = not arguments.startswith("nil")
+                state["attached"][object_id] = not arguments.startswith("nil")
             elif message == "commit":
-                return object_id in self.toplevels and self.attached.get(object_id, False)
+                return object_id in state["toplevels"] and state["attached"].get(object_id, False)
             elif message == "destroy":
-                self.toplevels.discard(object_id)
-                self.attached.pop(object_id, None)
+                state["toplevels"].discard(object_id)
+                state["attached"].pop(object_id, None)
         return False
+
+
+class NewWindow:
+    """Follows sway's window events until it maps a window of the program."""
+
+    def __init__(self, pid):
+        self.pid = pid
+
+    def feed(self, event):
+        """True when the event is that of the program's window mapped."""
+        return event.get("change") == "new" and event.get("container", {}).get("pid") == self.pid
 
 
 def cpu_so_far_ms(pid):
@@ -332,7 +492,7 @@ def spawn(program, env, log):
 def run_once_wayland(args, program, weston, env, log):
     weston.drain()  # what came before belongs to no run
     pid, exec_ns = spawn(program, env, log)
-    watch = FirstFrame(pid)
+    watch = weston.first_frame(pid)
     deadline = exec_ns + 20_000_000_000
     frame_ns = None
     cpu = -1.0
@@ -441,24 +601,34 @@ def main():
 
     server = weston = None
     env = None
+    server, display = start_xvfb()
     if args.platform == "wayland":
-        weston = Weston(runtime_dir)
+        weston = Weston(runtime_dir) if args.compositor == "weston" else Sway(runtime_dir)
         env = environment(weston.socket, runtime_dir, "wayland")
-        where = f"{version(['weston', '--version'])}, headless, pixman renderer"
+        lean = dict(env, QT_WAYLAND_CLIENT_BUFFER_INTEGRATION="none")
+        x11_env = environment(display, runtime_dir)
+        where = weston.where()
 
-        def run(program, log):
-            return run_once_wayland(args, program, weston, env, log)
+        def on_wayland(environment):
+            return lambda program, log: run_once_wayland(args, program, weston, environment, log)
+
+        runners = {name: on_wayland(env) for name, _ in programs}
+        programs.append(("bare Qt lean", args.bare))
+        runners["bare Qt lean"] = on_wayland(lean)
+        for name, path in list(programs[:-2]):
+            programs.append((f"{name} on X11", path))
+            runners[f"{name} on X11"] = (
+                lambda program, log: run_once(args, program, x11_env, log, "xcb"))
+        results = {name: [] for name, _ in programs}
     else:
-        server, display = start_xvfb()
         if args.platform == "wine":
             env = wine_environment(args, display, runtime_dir)
             where = f"{version(['/usr/lib/wine/wine64', '--version'])} on Xvfb"
         else:
             env = environment(display, runtime_dir)
             where = "Xvfb"
-
-        def run(program, log):
-            return run_once(args, program, env, log)
+        runners = {name: (lambda program, log: run_once(args, program, env, log))
+                   for name, _ in programs}
 
     load_before = load()
     started = time.monotonic()
@@ -468,7 +638,7 @@ def main():
         with open(log_path, "w") as log:
             for i in range(args.warmup + args.runs):
                 for name, program in programs:
-                    figures = run(program, log)
+                    figures = runners[name](program, log)
                     if i >= args.warmup:
                         results[name].append(figures)
     finally:
@@ -486,7 +656,7 @@ def main():
 
     event = "frame" if args.platform == "wayland" else "map"
     print(f"machine: {machine()}")
-    print(f"platform: {args.platform} ({where})")
+    print(f"platform: {args.platform} ({where})" + (", and Xvfb" if weston else ""))
     print(f"load average before: {load_before}, after: {load_after} "
           f"({time.monotonic() - started:.0f} s)")
     print(f"{args.runs} runs of each after {args.warmup} warm-up runs, interleaved; medians")
@@ -497,18 +667,36 @@ def main():
         lowest = min(r["map"] for r in results[name])
         print(f"{name:<{width}} {median(name, 'map'):>11.1f} ms {lowest:>6.1f} ms "
               f"{median(name, 'rss'):>6.1f} MiB {median(name, 'cpu'):>10.1f} ms")
+    velmorins = [name for name, _ in programs if name.startswith("Velmorin")
+                 and not name.endswith(" on X11")]
     ok = True
-    for name, _ in programs[:-1]:
-        prefix = "ratio" if len(programs) == 2 else f"{name} ratio"
+
+    def ratio(name, other, key, label, goal):
+        nonlocal ok
+        value = median(name, key) / median(other, key)
+        prefix = "ratio" if len(velmorins) == 1 else f"{name} ratio"
+        if goal is None:
+            print(f"{prefix} {label:<14} {value:5.2f}  (for reference)")
+            return
+        passed = value <= goal
+        ok = ok and passed
+        print(f"{prefix} {label:<14} {value:5.2f}  goal <= {goal:.2f}  "
+              f"{'ok' if passed else 'MISSED'}")
+
+    for name in velmorins:
+        print(f"{name} against the bare window{' as Qt starts it' if weston else ''}:")
         for key, label in (("map", "exec to " + event), ("rss", "peak RSS")):
-            ratio = median(name, key) / median("bare Qt", key)
-            passed = ratio <= GOAL
-            ok = ok and passed
-            print(f"{prefix} {label:<14} {ratio:5.2f}  goal <= {GOAL:.2f}  "
-                  f"{'ok' if passed else 'MISSED'}")
-        ratio = median(name, "cpu") / median("bare Qt", "cpu")
-        print(f"{prefix} {'CPU to ' + event:<14} {ratio:5.2f}  (for reference: processor time, "
-              f"the least sensitive to a busy machine)")
+            ratio(name, "bare Qt", key, label, GOAL)
+        ratio(name, "bare Qt", "cpu", "CPU to " + event, None)
+        if weston:
+            print(f"{name} against the bare window started lean:")
+            for key, label in (("map", "exec to " + event), ("rss", "peak RSS"),
+                               ("cpu", "CPU to " + event)):
+                ratio(name, "bare Qt lean", key, label, None)
+            print(f"{name} on Wayland against {name} on X11 (exec to map there):")
+            for key, label in (("map", "exec to " + event), ("rss", "peak RSS")):
+                ratio(name, f"{name} on X11", key, label, WAYLAND_GOALS[key])
+            ratio(name, f"{name} on X11", "cpu", "CPU to " + event, None)
     print("all start-up goals met" if ok else "a start-up goal was missed")
     shutil.rmtree(runtime_dir, ignore_errors=True)
     return 0

@@ -188,7 +188,7 @@ unusable_cases="|DISPLAY=:$free_display||1|err|cannot open the window on DISPLAY
 refusing|DISPLAY=:$refusing_display XAUTHORITY=$work/client.auth||1|err|cannot open the window on DISPLAY=:$refusing_display: could not connect to display :$refusing_display
 |WAYLAND_DISPLAY=velmorin-none||1|err|cannot open the window on WAYLAND_DISPLAY=velmorin-none: Failed to create wl_display (No such file or directory)
 |WAYLAND_DISPLAY=not-a-socket||1|err|cannot open the window on WAYLAND_DISPLAY=not-a-socket: Failed to create wl_display (Connection refused)
-|WAYLAND_DISPLAY=not-a-socket DISPLAY=:$free_display||1|err|Failed to create wl_display (Connection refused); could not connect to display :$free_display
+|WAYLAND_DISPLAY=not-a-socket DISPLAY=:$free_display||1|err|cannot open the window on WAYLAND_DISPLAY=not-a-socket and DISPLAY=:$free_display: 
 |WAYLAND_DISPLAY=wayland-0 XDG_RUNTIME_DIR=||1|err|cannot open the window on WAYLAND_DISPLAY=wayland-0: 
 |QT_QPA_PLATFORM=xcb DISPLAY=:$free_display||1|err|cannot open the window on DISPLAY=:$free_display: could not connect to display :$free_display
 |DISPLAY=:$free_display|--version|0|out|Velmorin $expected_version
