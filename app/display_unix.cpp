@@ -50,12 +50,16 @@ struct Message {
     QString text;
 };
 
-// Qt gives the reasons a platform did not start as warnings and critical
-// messages, mostly under qt.qpa (could not connect to display :99) and some
-// without a category (Failed to create wl_display (...)); its summaries that
-// a plugin was there but did not load are mere information.
+// Qt gives the reasons a platform did not start as warnings of its
+// platform plugins, under qt.qpa (could not connect to display :1, Could not
+// find the Qt platform plugin "wayland"), and as critical messages of a
+// failed system call (Failed to create wl_display (Connection refused)). Its
+// other warnings at start (the locale is not UTF-8, XDG_RUNTIME_DIR is not
+// set) say nothing of the display, and its summaries that a plugin was
+// there but did not load are mere information.
 bool isReason(const Message& message) {
-    return message.type == QtWarningMsg || message.type == QtCriticalMsg;
+    return message.type == QtCriticalMsg ||
+           (message.type == QtWarningMsg && message.category.startsWith("qt.qpa"));
 }
 
 // The displays the environment names, as the user would write them.

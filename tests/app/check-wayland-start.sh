@@ -10,8 +10,9 @@
 # client-buffer integration: no OpenGL driver of Mesa's may be mapped (the
 # driver, LLVM, GBM, Mesa's EGL), and nothing may be printed. A
 # QT_WAYLAND_CLIENT_BUFFER_INTEGRATION set from outside is the user's
-# choice and stays: with wayland-egl Mesa's EGL is mapped, where the system
-# has it, which also shows the check sees a driver where there is one.
+# choice and stays: with wayland-egl Qt 6.4 maps Mesa's EGL, where the
+# system has it, which also shows the check sees a driver where there is
+# one.
 set -uo pipefail
 
 program=$1
@@ -49,7 +50,8 @@ driver_pattern='/(libLLVM[^/]*|[^/]*_dri\.so|libgallium[^/]*|libgbm\.so[^/]*|lib
 shown() {
     local name=$1 tries=300
     shift
-    env "$@" "$program" >"$work/out" 2>"$work/err" &
+    # A UTF-8 locale, or Qt 6.8 says it switched to one.
+    env LC_ALL=C.UTF-8 "$@" "$program" >"$work/out" 2>"$work/err" &
     pid=$!
     until swaymsg -s "$ipc" -t get_tree -r 2>/dev/null | grep -Eq "\"pid\": ${pid}[,}]"; do
         if ! kill -0 "$pid" 2>/dev/null || [ "$tries" -eq 0 ]; then
@@ -74,14 +76,17 @@ if shown "as started"; then
     [ ! -s "$work/err" ] || fail "as started: printed: $(cat "$work/err")"
 fi
 
-if ldconfig -p | grep -q 'libEGL_mesa\.so\.0 '; then
-    if shown "with QT_WAYLAND_CLIENT_BUFFER_INTEGRATION=wayland-egl" \
-        QT_WAYLAND_CLIENT_BUFFER_INTEGRATION=wayland-egl; then
-        grep -Eq "$driver_pattern" "$work/maps" ||
-            fail "with wayland-egl set by the user, no OpenGL driver is mapped"
-    fi
-else
+# Qt 6.4 brings its integration up as the first window is shown; later
+# releases only when something asks for OpenGL, which this window never does.
+qt_version=$(qtpaths6 --qt-version 2>/dev/null || echo unknown)
+if ! ldconfig -p | grep -q 'libEGL_mesa\.so\.0 '; then
     echo "skipped the user's wayland-egl: no Mesa EGL here (Debian: libegl-mesa0)"
+elif [[ $qt_version != 6.[0-4].* ]]; then
+    echo "skipped the user's wayland-egl: Qt $qt_version loads it only for OpenGL"
+elif shown "with QT_WAYLAND_CLIENT_BUFFER_INTEGRATION=wayland-egl" \
+    QT_WAYLAND_CLIENT_BUFFER_INTEGRATION=wayland-egl; then
+    grep -Eq "$driver_pattern" "$work/maps" ||
+        fail "with wayland-egl set by the user, no OpenGL driver is mapped"
 fi
 
 if [ "$failures" -ne 0 ]; then
