@@ -52,14 +52,15 @@ struct Message {
 
 // Qt gives the reasons a platform did not start as warnings of its
 // platform plugins, under qt.qpa (could not connect to display :1, Could not
-// find the Qt platform plugin "wayland"), and as critical messages of a
-// failed system call (Failed to create wl_display (Connection refused)). Its
-// other warnings at start (the locale is not UTF-8, XDG_RUNTIME_DIR is not
-// set) say nothing of the display, and its summaries that a plugin was
+// find the Qt platform plugin "wayland"), and as the warning or critical
+// message of a failed system call, which has no category at all (Failed to
+// create wl_display (Connection refused)). Its other warnings at start,
+// under the default category (the locale is not UTF-8, XDG_RUNTIME_DIR is
+// not set), say nothing of the display; its summaries that a plugin was
 // there but did not load are mere information.
 bool isReason(const Message& message) {
-    return message.type == QtCriticalMsg ||
-           (message.type == QtWarningMsg && message.category.startsWith("qt.qpa"));
+    return (message.type == QtWarningMsg || message.type == QtCriticalMsg) &&
+           (message.category.isNull() || message.category.startsWith("qt.qpa"));
 }
 
 // The displays the environment names, as the user would write them.
@@ -130,7 +131,7 @@ PlatformStartWatch::State* PlatformStartWatch::State::current = nullptr;
 // program asked for none: "Failed to load client buffer integration:
 // \"none\"" and the list of those it has.
 bool PlatformStartWatch::State::dropped(const Message& message) const {
-    return leanWayland && message.category == "qt.qpa.wayland" &&
+    return leanWayland && message.category == QByteArrayView("qt.qpa.wayland") &&
            (message.text.startsWith(
                 QLatin1StringView("Failed to load client buffer integration")) ||
             message.text.startsWith(QLatin1StringView("Available client buffer integrations")));
@@ -151,7 +152,7 @@ void PlatformStartWatch::State::handle(QtMsgType type, const QMessageLogContext&
                           QByteArray(context.file),
                           context.line,
                           QByteArray(context.function),
-                          QByteArray(context.category ? context.category : "default"),
+                          QByteArray(context.category),
                           text};
     std::unique_lock lock(state.mutex);
     if (!state.started) {
