@@ -141,7 +141,7 @@ void PlatformStartWatch::State::pass(const Message& message) const {
     const QMessageLogContext context(
         message.file.isNull() ? nullptr : message.file.constData(), message.line,
         message.function.isNull() ? nullptr : message.function.constData(),
-        message.category.constData());
+        message.category.isNull() ? nullptr : message.category.constData());
     previous(message.type, context, message.text);
 }
 
@@ -200,7 +200,7 @@ bool askForNoBufferIntegration() {
     // Before 6.8, Qt draws a window's frame on Wayland only through a
     // client-buffer integration: without one the window would have no frame
     // where the compositor leaves it to the program (GNOME, weston). There
-    // the integration is asked for only where the compositor draws frames.
+    // the program asks for none only where the compositor draws the frames.
     if (QLibraryInfo::version() < QVersionNumber(6, 8) &&
         (qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") || !compositorDrawsFrames())) {
         return false;
