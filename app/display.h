@@ -23,14 +23,14 @@ std::optional<std::string> missingDisplay(int argc, const char* const argv[]);
 const char* commandLinePlatform();
 
 // On Wayland the window is drawn with Qt's raster engine into shared
-// memory: the program asks Qt for no OpenGL client-buffer integration
-// (QT_WAYLAND_CLIENT_BUFFER_INTEGRATION=none), which would bring up EGL and
-// the system's OpenGL driver (Mesa, with LLVM) for nothing. Qt 6.8 draws the
-// window's frame without one. Before 6.8 Qt draws it only through one, so
-// there the program asks for none only where the compositor draws the frames
-// itself (it offers server-side decorations: sway, labwc, KDE's), and leaves
-// Qt's default where it does not (GNOME, weston), or the window would have
-// no frame. A value the user set is left as it is. Returns whether the
+// memory, and needs no OpenGL. Qt 6.8 loads none for it. Qt 6.4 brings up
+// its OpenGL client-buffer integration (EGL, and the system's OpenGL driver:
+// Mesa, with LLVM) for every window, and draws the window's frame only
+// through it. Under Qt before 6.8 the program therefore asks Qt for none
+// (QT_WAYLAND_CLIENT_BUFFER_INTEGRATION=none) where the compositor draws the
+// frames itself (it offers server-side decorations: sway, labwc, KDE's), and
+// leaves Qt's default where it does not (GNOME, weston), or the window would
+// have no frame. A value the user set is left as it is. Returns whether the
 // program set it. Called before Qt starts; on Windows nothing is set.
 bool askForNoBufferIntegration();
 

@@ -194,15 +194,15 @@ void PlatformStartWatch::State::fail() {
 }
 
 bool askForNoBufferIntegration() {
-    if (qEnvironmentVariableIsSet(kBufferIntegration)) {
-        return false;
-    }
-    // Before 6.8, Qt draws a window's frame on Wayland only through a
-    // client-buffer integration: without one the window would have no frame
-    // where the compositor leaves it to the program (GNOME, weston). There
-    // the program asks for none only where the compositor draws the frames.
-    if (QLibraryInfo::version() < QVersionNumber(6, 8) &&
-        (qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") || !compositorDrawsFrames())) {
+    // Qt 6.8 brings the integration up only for a window that draws with
+    // OpenGL, which this one never does. Qt 6.4 brings it up for every
+    // window, and draws a window's frame only through it: without one the
+    // window would have no frame where the compositor leaves it to the
+    // program (GNOME, weston). There the program asks for none only where
+    // the compositor draws the frames.
+    if (qEnvironmentVariableIsSet(kBufferIntegration) ||
+        QLibraryInfo::version() >= QVersionNumber(6, 8) ||
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") || !compositorDrawsFrames()) {
         return false;
     }
     qputenv(kBufferIntegration, QByteArray(kNoBufferIntegration.data()));
