@@ -72,6 +72,8 @@ arm64_packages=(
     qt6-base-dev:arm64 libgl-dev:arm64        # Qt 6 Widgets (Gui's CMake files want GL); its
                                               # libqt6gui6 holds the offscreen and xcb platforms
     libwayland-dev:arm64                      # asks a Wayland compositor whether it draws the frames
+    qt6-wayland:arm64                         # Qt's Wayland plugin: the command line's check reads its
+                                              # reasons for a Wayland display it cannot open
     libxcb1-dev:arm64                         # the X11 icon test
     libgtest-dev:arm64                        # tests
     libmpfr-dev:arm64 libgmp-dev:arm64        # extended arithmetic where long double is not x87
