@@ -185,62 +185,33 @@ NEW_XDG_SURFACE = re.compile(r"new id xdg_surface@(\d+), wl_surface@(\d+)")
 
 
 class Compositor:
-    """A compositor whose news of the programs' windows (a log, or events)
-    comes through a pipe of a process of its own, read as it is written."""
+    """A private headless compositor (pixman renderer) that tells, as it
+    happens, of the programs' windows; read() waits for its news."""
 
     name = "compositor"
 
-    def watch(self, process, messages_too):
-        self.process = process
-        self.fd = process.stdout.fileno()
-        os.set_blocking(self.fd, False)
-        self.partial = b""
-        self.messages = collections.deque(maxlen=20)  # its last lines other than news
-        self.messages_too = messages_too
-
-    def fail(self, why):
-        self.stop()
-        sys.exit(f"startup.py: {why}; {self.name} said:\n" + "\n".join(self.messages))
-
-    def read(self, timeout):
-        """Waits up to timeout seconds for the pipe; returns the clock
-        (monotonic nanoseconds) when its output came and its complete lines."""
-        ready, _, _ = select.select([self.fd], [], [], timeout)
-        now = time.clock_gettime_ns(time.CLOCK_MONOTONIC)
-        if not ready:
-            return now, []
-        try:
-            data = os.read(self.fd, 1 << 16)
-        except BlockingIOError:
-            return now, []
-        if not data:
-            self.process.wait()
-            self.fail(f"{self.name} ended (status {self.process.returncode})")
-        *lines, self.partial = (self.partial + data).split(b"\n")
-        lines = [line.decode(errors="replace") for line in lines]
-        self.messages.extend(line for line in lines if self.messages_too(line))
-        return now, lines
-
     def drain(self):
-        """Reads what has been written so far."""
+        """Reads what has come so far."""
         while self.read(0)[1]:
             pass
 
     def read_for(self, seconds):
-        """Reads (and drops) the output for a while, so that it never waits on the pipe."""
+        """Reads (and drops) the news for a while, so that the compositor never waits on us."""
         deadline = time.monotonic() + seconds
         while (left := deadline - time.monotonic()) > 0:
             self.read(left)
 
+    def where(self):
+        return f"{version([self.name, '--version'])}, headless, pixman renderer"
+
     def stop(self):
-        for process in self.processes():
-            if process.poll() is None:
-                process.terminate()
-                try:
-                    process.wait(10)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-                    process.wait()
+        if self.process.poll() is None:
+            self.process.terminate()
+            try:
+                self.process.wait(10)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
 
 
 class Weston(Compositor):
@@ -253,13 +224,15 @@ class Weston(Compositor):
         self.socket = self.SOCKET
         env = {k: v for k, v in os.environ.items() if k not in ("WAYLAND_DISPLAY", "DISPLAY")}
         env["XDG_RUNTIME_DIR"] = runtime_dir
-        process = subprocess.Popen(
+        self.process = subprocess.Popen(
             ["weston", "--backend=headless-backend.so", "--use-pixman", "--no-config",
              f"--socket={self.socket}", "--idle-time=0", "--logger-scopes=log,proto"],
             env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
             stderr=subprocess.PIPE)
-        process.stdout = process.stderr
-        self.watch(process, lambda line: "[proto]" not in line)
+        self.fd = self.process.stderr.fileno()
+        os.set_blocking(self.fd, False)
+        self.partial = b""
+        self.messages = collections.deque(maxlen=20)  # its last lines other than protocol
         socket_path = os.path.join(runtime_dir, self.socket)
         deadline = time.monotonic() + 10
         while not os.path.exists(socket_path):
@@ -269,11 +242,28 @@ class Weston(Compositor):
         # Time for weston's shell and its helper clients to start before the first program.
         self.read_for(0.5)
 
-    def processes(self):
-        return [self.process]
+    def fail(self, why):
+        self.stop()
+        sys.exit(f"startup.py: {why}; weston said:\n" + "\n".join(self.messages))
 
-    def where(self):
-        return f"{version(['weston', '--version'])}, headless, pixman renderer"
+    def read(self, timeout):
+        """Waits up to timeout seconds for weston's output; returns the clock
+        (monotonic nanoseconds) when it came and its complete lines."""
+        ready, _, _ = select.select([self.fd], [], [], timeout)
+        now = time.clock_gettime_ns(time.CLOCK_MONOTONIC)
+        if not ready:
+            return now, []
+        try:
+            data = os.read(self.fd, 1 << 16)
+        except BlockingIOError:
+            return now, []
+        if not data:
+            self.process.wait()
+            self.fail(f"weston ended (status {self.process.returncode})")
+        *lines, self.partial = (self.partial + data).split(b"\n")
+        lines = [line.decode(errors="replace") for line in lines]
+        self.messages.extend(line for line in lines if "[proto]" not in line)
+        return now, lines
 
     def first_frame(self, pid):
         return FirstFrame(pid)
@@ -307,13 +297,13 @@ class Sway(Compositor):
         env = {"PATH": "/usr/bin:/bin", "HOME": runtime, "XDG_RUNTIME_DIR": runtime,
                "WLR_BACKENDS": "headless", "WLR_RENDERER": "pixman"}
         self.log = open(os.path.join(self.folder, "sway.log"), "w")
-        self.sway = subprocess.Popen([*as_user, "sway", "--config", config], env=env,
-                                     stdin=subprocess.DEVNULL, stdout=self.log,
-                                     stderr=subprocess.STDOUT)
+        self.process = subprocess.Popen([*as_user, "sway", "--config", config], env=env,
+                                        stdin=subprocess.DEVNULL, stdout=self.log,
+                                        stderr=subprocess.STDOUT)
         deadline = time.monotonic() + 30
         while not os.path.exists(ready):
-            if self.sway.poll() is not None or time.monotonic() > deadline:
-                self.stop_sway()
+            if self.process.poll() is not None or time.monotonic() > deadline:
+                self.stop()
                 with open(self.log.name) as f:
                     sys.exit(f"startup.py: sway did not start:\n{f.read()}")
             time.sleep(0.05)
@@ -321,7 +311,7 @@ class Sway(Compositor):
         sockets = [n for n in names if n.startswith("wayland-") and not n.endswith(".lock")]
         ipc = [n for n in names if n.startswith("sway-ipc.")]
         if not sockets or not ipc:
-            self.stop_sway()
+            self.stop()
             sys.exit(f"startup.py: sway opened no socket in {runtime}")
         self.socket = os.path.join(runtime, sockets[0])
         # sway's IPC (i3's protocol): a subscription to the window events,
@@ -332,7 +322,6 @@ class Sway(Compositor):
         self.ipc.sendall(IPC_MAGIC + struct.pack("=II", len(payload), IPC_SUBSCRIBE) + payload)
         self.ipc.setblocking(False)
         self.buffer = b""
-        self.messages = collections.deque(maxlen=20)
         deadline = time.monotonic() + 10
         while True:
             _, replies = self.read(0.1, replies=True)
@@ -371,17 +360,6 @@ class Sway(Compositor):
         self.stop()
         with open(self.log.name) as f:
             sys.exit(f"startup.py: {why}; sway said:\n{f.read()}")
-
-    def stop_sway(self):
-        if self.sway.poll() is None:
-            self.sway.terminate()
-            self.sway.wait()
-
-    def processes(self):
-        return [self.sway]
-
-    def where(self):
-        return f"{version(['sway', '--version'])}, headless, pixman renderer"
 
     def first_frame(self, pid):
         return NewWindow(pid)
