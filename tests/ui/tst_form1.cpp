@@ -276,7 +276,7 @@ private slots:
     // The screen the metainfo asks for holds the window whole.
     void windowFitsTheScreenTheMetainfoAsksFor() {
         open();
-        QFile metainfo(QStringLiteral(VELMORIN_METAINFO_SOURCE));
+        QFile metainfo(QStringLiteral(":/tests/metainfo.xml"));
         QVERIFY2(metainfo.open(QIODevice::ReadOnly), qPrintable(metainfo.fileName()));
         const QString text = QString::fromUtf8(metainfo.readAll());
         const auto length = [&text](const char* side) {
