@@ -1,11 +1,8 @@
 #include "app/commandline.h"
 
 #include <QApplication>
-#include <QByteArray>
 #include <QCommandLineOption>
 #include <QCommandLineParser>
-#include <QFile>
-#include <QFileInfo>
 #include <QString>
 #include <cstdio>
 #include <string>
@@ -36,39 +33,8 @@ QString versionText() {
     return QString::fromUtf8(utils::kProgramName) + u' ' + QString::fromStdString(version) + u'\n';
 }
 
-// QT_QPA_PLATFORM set to a platform while this lives, then as it was.
-class PlatformOverride {
-public:
-    explicit PlatformOverride(const char* platform)
-        : set_(platform != nullptr)
-        , hadValue_(qEnvironmentVariableIsSet(kVariable))
-        , value_(qgetenv(kVariable)) {
-        if (set_) {
-            qputenv(kVariable, platform);
-        }
-    }
-    ~PlatformOverride() {
-        if (!set_) {
-            return;
-        }
-        if (hadValue_) {
-            qputenv(kVariable, value_);
-        } else {
-            qunsetenv(kVariable);
-        }
-    }
-    PlatformOverride(const PlatformOverride&) = delete;
-    PlatformOverride& operator=(const PlatformOverride&) = delete;
-
-private:
-    static constexpr const char* kVariable = "QT_QPA_PLATFORM";
-    bool set_;
-    bool hadValue_;
-    QByteArray value_;
-};
-
 // The arguments as they are left after Qt has taken out its own.
-std::optional<int> answer(const QStringList& arguments) {
+std::optional<int> answer(const QString& program, const QStringList& arguments) {
     if (arguments.size() <= 1) {
         return std::nullopt;
     }
@@ -90,7 +56,6 @@ std::optional<int> answer(const QStringList& arguments) {
     parser.addOption(help);
     parser.addOption(version);
 
-    const QString program = QFileInfo(arguments.constFirst()).fileName();
     QString error;
     if (!parser.parse(arguments)) {
         error = parser.errorText();
@@ -115,25 +80,30 @@ std::optional<int> answer(const QStringList& arguments) {
 
 } // namespace
 
-std::optional<int> answerCommandLine(int argc, char* argv[]) {
+std::optional<int> answerCommandLine(const QString& program, int argc, char* argv[]) {
     if (argc <= 1) {
         return std::nullopt;
     }
     // Qt takes its options out of the copy, which it may keep using while
-    // the application object lives; argv stays whole for the window's.
+    // the application object lives; argv stays whole for the window's. The
+    // platform goes first, so that one the user names with -platform, later
+    // on the line, is Qt's to try here too.
     std::vector<char*> arguments(argv, argv + argc + 1);
-    int count = argc;
-    const PlatformOverride platform(commandLinePlatform());
-    // A platform the user chose with -platform is Qt's to try here too.
-    PlatformStartWatch watch(QFileInfo(QFile::decodeName(argv[0])).fileName().toStdString(), false);
+    std::string option = "-platform";
+    const char* const platformName = commandLinePlatform();
+    std::string platform = platformName != nullptr ? platformName : "";
+    if (!platform.empty()) {
+        arguments.insert(arguments.begin() + 1, {option.data(), platform.data()});
+    }
+    int count = static_cast<int>(arguments.size()) - 1;
+    PlatformStartWatch watch(program.toStdString(), false);
     const QApplication application(count, arguments.data());
     watch.platformStarted();
-    return answer(QApplication::arguments());
+    return answer(program, QApplication::arguments());
 }
 
 int reportNoDisplay(const QString& program, const std::string& why) {
-    print(stderr, QFileInfo(program).fileName() + QStringLiteral(": ") +
-                      QString::fromStdString(why) + u'\n');
+    print(stderr, program + QStringLiteral(": ") + QString::fromStdString(why) + u'\n');
     return 1;
 }
 

@@ -14,11 +14,12 @@ namespace app {
 // Qt's own options (-platform, -style, ...). Qt takes its options out as
 // an application object is made; one is made here for that alone, on
 // commandLinePlatform() (display.h), so that the answers come where no
-// window can open, and is gone when this returns. argv is left as it was.
-std::optional<int> answerCommandLine(int argc, char* argv[]);
+// window can open, and is gone when this returns. argv is left as it was;
+// `program` is the program's file name, for the messages.
+std::optional<int> answerCommandLine(const QString& program, int argc, char* argv[]);
 
 // Prints the line saying why the window cannot open on standard error, after
-// the program's name; returns the exit status, 1.
+// the program's file name; returns the exit status, 1.
 int reportNoDisplay(const QString& program, const std::string& why);
 
 } // namespace app

@@ -65,9 +65,8 @@ public:
     // them when it first needs the integration, as the window is shown).
     void platformStarted();
 
-    struct State;
-
 private:
+    struct State;
     std::unique_ptr<State> state_;
 };
 

@@ -20,7 +20,7 @@ int main(int argc, char* argv[]) {
     const QString program = QFileInfo(QFile::decodeName(argv[0])).fileName();
     // --help, --version or an option the program does not know: answered,
     // and no window, wherever the program runs.
-    if (const auto status = app::answerCommandLine(argc, argv)) {
+    if (const auto status = app::answerCommandLine(program, argc, argv)) {
         return *status;
     }
     // Nowhere to open the window: said before the toolkit starts and adds
