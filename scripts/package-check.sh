@@ -264,8 +264,8 @@ if $fresh_root; then
     # In the root, apt as a user runs it (with recommended packages, which
     # mmdebstrap's root turns off) would bring the Wayland platform plugin
     # with the package. Installed with only what its Depends line names, the
-    # program starts; on a Wayland display it says in one line that the
-    # plugin is missing, and ends with status 1.
+    # program starts; on a Wayland display it says in one line that Qt found
+    # no plugin for it, and ends with status 1.
     in_root=$(
         printf 'deb=/tmp/%q\n' "$(basename "$deb")"
         cat <<'END'
@@ -278,9 +278,11 @@ QT_QPA_PLATFORM=offscreen still_running 2 /tmp/velmorin.log /usr/bin/velmorin
 status=0
 WAYLAND_DISPLAY=wayland-0 XDG_RUNTIME_DIR=/tmp /usr/bin/velmorin 2>/tmp/velmorin.err || status=$?
 cat /tmp/velmorin.err
+# The README's table of lines gives this one and what to do about it.
+line='velmorin: cannot open the window on WAYLAND_DISPLAY=wayland-0: Could not find the Qt platform plugin "wayland" in ""'
 if [ "$status" -ne 1 ] || [ "$(wc -l </tmp/velmorin.err)" -ne 1 ] ||
-    ! grep -q 'install qt6-wayland' /tmp/velmorin.err; then
-    fail "on Wayland without its plugin: status $status, not one line naming qt6-wayland"
+    ! grep -qF "$line" /tmp/velmorin.err; then
+    fail "on Wayland without its plugin: status $status, not the one line the README gives"
 fi
 END
     )
