@@ -84,56 +84,9 @@ hash=$( {
     printf '%s\n' "$source_version" "$compiler_version" "${options[@]}"
     cat "$toolchain" "$root/cmake/HostQt.cmake"
 } | sha256sum | cut -c1-12)
-cache=${VELMORIN_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/velmorin}
-prefix=$cache/qt-$upstream_version-mingw-$hash
-stamp=$prefix/.velmorin-complete
-
-if $print_only; then
-    echo "$prefix"
-    exit 0
-fi
-if [ -f "$stamp" ]; then
-    echo "Qt for Windows $source_version: reusing $prefix" >&2
-    echo "$prefix"
-    exit 0
-fi
-
-work=$cache/qt-$upstream_version-mingw-$hash.work
-rm -rf "$work" "$prefix"
-mkdir -p "$work/apt/lists/partial" "$work/apt/cache/archives/partial" "$work/apt/sources"
+cached_build "Qt for Windows $source_version" "qt-$upstream_version-mingw-$hash" "$print_only"
 start=$(date +%s)
-
-# A deb-src entry for each of the machine's Debian archive entries (the same
-# URIs, suites, components and keys), in a private apt configuration.
-{
-    for f in /etc/apt/sources.list.d/*.sources; do
-        [ -f "$f" ] || continue
-        # deb822: the stanzas whose Types include deb and whose URIs are Debian's.
-        awk -v RS= -v ORS='\n\n' '/(^|\n)Types:[^\n]*deb( |\n|$)/ && /(^|\n)URIs:[^\n]*debian/ {
-            gsub(/(^|\n)#[^\n]*/, ""); sub(/Types:[^\n]*/, "Types: deb-src"); print }' "$f"
-    done
-} >"$work/apt/sources/debian.sources"
-for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
-    [ -f "$f" ] || continue
-    sed -n 's/^[[:space:]]*deb[[:space:]]\(.*debian.*\)$/deb-src \1/p' "$f"
-done >"$work/apt/sources/debian.list"
-grep -q . "$work/apt/sources/debian.sources" "$work/apt/sources/debian.list" ||
-    fail "no Debian archive among this machine's apt sources"
-
-apt_private=(
-    -o Dir::Etc::SourceList=/dev/null -o "Dir::Etc::SourceParts=$work/apt/sources"
-    -o "Dir::State::Lists=$work/apt/lists" -o "Dir::Cache=$work/apt/cache"
-    -o Dir::Cache::pkgcache= -o Dir::Cache::srcpkgcache=
-    -o APT::Sandbox::User="$(id -un)"
-)
-echo "Fetching the source of $source_package $source_version from Debian's archive" >&2
-apt-get "${apt_private[@]}" -qq update >&2
-(cd "$work" && apt-get "${apt_private[@]}" -qq source --download-only \
-    "$source_package=$source_version" >&2)
-# dpkg-source cannot check the maintainer's signature without Debian's
-# keyring and says so; apt has checked every file against the archive's
-# signed index already.
-(cd "$work" && dpkg-source -x ./*.dsc src >&2)
+debian_source "$work" "" "$source_package=$source_version" src
 
 echo "Configuring Qt $upstream_version for Windows (log: $work/build.log)" >&2
 cmake -S "$work/src" -B "$work/build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
@@ -150,6 +103,6 @@ cp "$work/src/debian/copyright" "$prefix/licenses/debian-copyright"
 printf '%s\n' "$source_package $source_version" >"$prefix/licenses/SOURCE"
 
 echo "Qt for Windows built in $(($(date +%s) - start)) s" >&2
-touch "$stamp"
+touch "$prefix/.velmorin-complete"
 rm -rf "$work"
 echo "$prefix"

@@ -248,6 +248,87 @@ fresh_root() {
     return $status
 }
 
+# cached_build WHAT NAME PRINT_ONLY: where a build kept in the cache lives,
+# ${VELMORIN_CACHE:-~/.cache/velmorin}/NAME (~/.cache is $XDG_CACHE_HOME
+# where that is set), set in prefix, and its work folder in work. Prints the
+# prefix and ends the script where only that is asked for (PRINT_ONLY true)
+# or where a complete build (marked by prefix/.velmorin-complete, which the
+# build writes last) is there already; otherwise clears both for a new one.
+cached_build() {
+    local what=$1 name=$2 print_only=$3 cache
+    cache=${VELMORIN_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/velmorin}
+    prefix=$cache/$name
+    work=$cache/$name.work
+    if $print_only; then
+        echo "$prefix"
+        exit 0
+    fi
+    if [ -f "$prefix/.velmorin-complete" ]; then
+        echo "$what: reusing $prefix" >&2
+        echo "$prefix"
+        exit 0
+    fi
+    rm -rf "$work" "$prefix"
+    mkdir -p "$work" "$prefix"
+}
+
+# debian_source WORK SUITE PACKAGE[=VERSION] DEST: fetches a source package
+# from Debian's archive into WORK and unpacks it into WORK/DEST, through a
+# private apt configuration in WORK with a deb-src entry for each of the
+# machine's Debian archive entries (the same URIs, components and keys): the
+# machine's apt sources stay as they are. SUITE "" takes the machine's own
+# suites; a suite name (bookworm) takes that release from the main archive.
+debian_source() {
+    local work=$1 suite=$2 package=$3 dest=$4 codename apt_dir f
+    codename=$(debian_release)
+    apt_dir=$work/apt-${suite:-own}
+    mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$apt_dir/sources"
+    {
+        for f in /etc/apt/sources.list.d/*.sources; do
+            [ -f "$f" ] || continue
+            # deb822: the stanzas whose Types include deb and whose URIs are
+            # Debian's; for another suite, those of the release's own suite.
+            awk -v RS= -v ORS='\n\n' -v suite="$suite" -v own="$codename" '
+                /(^|\n)Types:[^\n]*deb( |\n|$)/ && /(^|\n)URIs:[^\n]*debian/ {
+                    gsub(/(^|\n)#[^\n]*/, "")
+                    sub(/Types:[^\n]*/, "Types: deb-src")
+                    if (suite != "") {
+                        if (!match($0, "(^|\n)Suites:[^\n]*[ \t]" own "([ \t]|\n|$)") &&
+                            !match($0, "(^|\n)Suites:[ \t]*" own "([ \t]|\n|$)")) next
+                        sub(/Suites:[^\n]*/, "Suites: " suite)
+                    }
+                    print }' "$f"
+        done
+    } >"$apt_dir/sources/debian.sources"
+    for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+        [ -f "$f" ] || continue
+        if [ -z "$suite" ]; then
+            sed -n 's/^[[:space:]]*deb[[:space:]]\(.*debian.*\)$/deb-src \1/p' "$f"
+        else
+            awk -v suite="$suite" -v own="$codename" '
+                $1 == "deb" && /debian/ { for (i = 2; i <= NF; i++) if ($i !~ /^\[/ && $i !~ /=/) break
+                    if ($(i + 1) == own) { $1 = "deb-src"; $(i + 1) = suite; print } }' "$f"
+        fi
+    done >"$apt_dir/sources/debian.list"
+    grep -q . "$apt_dir/sources/debian.sources" "$apt_dir/sources/debian.list" ||
+        fail "no Debian archive among this machine's apt sources"
+    local apt_private=(
+        -o Dir::Etc::SourceList=/dev/null -o "Dir::Etc::SourceParts=$apt_dir/sources"
+        -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir/cache"
+        -o Dir::Cache::pkgcache= -o Dir::Cache::srcpkgcache=
+        -o APT::Sandbox::User="$(id -un)"
+    )
+    echo "Fetching the source of $package${suite:+ from $suite} from Debian's archive" >&2
+    [ -f "$apt_dir/updated" ] || { apt-get "${apt_private[@]}" -qq update >&2 && touch "$apt_dir/updated"; }
+    mkdir -p "$work/$dest.fetch"
+    (cd "$work/$dest.fetch" && apt-get "${apt_private[@]}" -qq source --download-only "$package" >&2)
+    # dpkg-source cannot check the maintainer's signature without Debian's
+    # keyring and says so; apt has checked every file against the archive's
+    # signed index already.
+    (cd "$work/$dest.fetch" && dpkg-source -x ./*.dsc "$work/$dest" >&2)
+    rm -rf "$work/$dest.fetch"
+}
+
 # reproducible_environment: what a package build must not take from its
 # caller: every time is SOURCE_DATE_EPOCH (the last commit's unless set),
 # and the modes of the files written and the order and text of what the
