@@ -1,6 +1,8 @@
 // VersionString: the text the status line gets, from the executable file.
-// What every system gives alike; version_string_elf_test.cpp and
-// version_string_windows_test.cpp hold what only one system's files show.
+// What every system gives alike; version_string_file_test.cpp holds what
+// the systems whose program is a file show, version_string_elf_test.cpp,
+// version_string_windows_test.cpp and version_string_web_test.cpp what only
+// one system shows.
 
 #include <limits>
 #include <new>
@@ -30,12 +32,6 @@ TEST(VersionString, ReplacesWhatWasPassedIn) {
     std::string text = "V1.0.0.3";
     utils::VersionString(text);
     EXPECT_EQ(text, kVersion);
-}
-
-using fixture::OwnExecutableCopy;
-
-TEST_F(OwnExecutableCopy, HasTheSameVersion) {
-    EXPECT_EQ(fixture::VersionOf(dir.write("copy", self)), kVersion);
 }
 
 // A size as large as a version resource gets.
