@@ -182,6 +182,18 @@ bench-windows: deps
 	bench/startup.py --platform wine --build $(BENCH_WINDOWS_DIR) \
 	  --mapwatch $(BENCH_DIR)/bench/velmorin_mapwatch
 
+WEB_DIR ?= build-web
+
+# The browser build (WebAssembly) and its site in $(WEB_DIR)/site: on Debian
+# 13, or in a Debian 13 root kept in the cache on Debian 12
+# (scripts/build-web.sh). GMP, MPFR and Qt for WebAssembly are built once
+# from Debian's sources. test-web runs its tests ("web." in CTest's names).
+.PHONY: web test-web
+web:
+	WERROR=$(WERROR) JOBS=$(JOBS) scripts/build-web.sh $(WEB_DIR)
+test-web:
+	WERROR=$(WERROR) JOBS=$(JOBS) scripts/build-web.sh --test $(WEB_DIR)
+
 # The README's pictures of both pages, from the program built in BUILD_DIR
 # (built first if need be) on a private Xvfb, written to docs/.
 .PHONY: screenshots
@@ -193,4 +205,4 @@ format:
 
 clean:
 	rm -rf $(BUILD_DIR) $(ASAN_DIR) build-fuzz $(BENCH_DIR) $(BENCH_WINDOWS_DIR) $(SOFT_DIR) $(PACKAGE_DIR) \
-	  $(WINDOWS_DIR) $(WINDOWS_PACKAGE_DIR)
+	  $(WINDOWS_DIR) $(WINDOWS_PACKAGE_DIR) $(WEB_DIR)

@@ -12,14 +12,15 @@ namespace app {
 // chosen (QT_QPA_PLATFORM, or Qt's -platform option among the arguments).
 // Nothing where a display is named: whether it can be used is Qt's to find
 // out, watched by PlatformStartWatch. On Windows the window system is always
-// there, and this is always nothing.
+// there, and in the browser the page is the screen: there this is always
+// nothing.
 std::optional<std::string> missingDisplay(int argc, const char* const argv[]);
 
 // The platform the command line is answered on, in an application object
 // made for that alone: one that needs no display, so that --help and
 // --version answer anywhere (Qt's offscreen platform). On Windows a null
 // pointer, for Qt's own choice: the program ships Windows' platform only,
-// which is always there.
+// which is always there (the browser's page passes no arguments).
 const char* commandLinePlatform();
 
 // On Wayland the window is drawn with Qt's raster engine into shared
@@ -31,7 +32,8 @@ const char* commandLinePlatform();
 // frames itself (it offers server-side decorations: sway, labwc, KDE's), and
 // leaves Qt's default where it does not (GNOME, weston), or the window would
 // have no frame. A value the user set is left as it is. Returns whether the
-// program set it. Called before Qt starts; on Windows nothing is set.
+// program set it. Called before Qt starts; on Windows and in the browser
+// nothing is set.
 bool askForNoBufferIntegration();
 
 // Qt's start of its platform, watched while this object lives: made before
@@ -51,8 +53,9 @@ bool askForNoBufferIntegration();
 // (`noBufferIntegration`), Qt's two warnings that it loaded none are the
 // only messages dropped.
 //
-// On Windows nothing is watched: Qt's own box for a missing plugin is what
-// the platform expects, and reinstalling the program does mend it.
+// On Windows and in the browser nothing is watched (display_always.cpp): on
+// Windows Qt's own box for a missing plugin is what the platform expects, and
+// reinstalling the program does mend it.
 class PlatformStartWatch {
 public:
     PlatformStartWatch(std::string program, bool noBufferIntegration);

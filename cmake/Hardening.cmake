@@ -41,6 +41,15 @@ if(WIN32)
   return()
 endif()
 
+if(EMSCRIPTEN)
+  # WebAssembly has no native stack to smash, no addresses to randomise and
+  # no pages to make non-executable: the module runs in the browser's
+  # sandbox, whose checks (bounds of memory, types of indirect calls) hold
+  # whatever the compiler is told. The fortified library calls need glibc.
+  message(STATUS "Hardening: the browser's sandbox (no flags for WebAssembly)")
+  return()
+endif()
+
 find_program(VELMORIN_DPKG_BUILDFLAGS dpkg-buildflags)
 find_program(VELMORIN_DPKG_ARCHITECTURE dpkg-architecture)
 if(NOT VELMORIN_DPKG_BUILDFLAGS OR NOT VELMORIN_DPKG_ARCHITECTURE)

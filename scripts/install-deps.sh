@@ -8,9 +8,13 @@
 #   scripts/install-deps.sh arm64     everything, and cross-building for arm64 with its tests under qemu
 #   scripts/install-deps.sh windows   run, and cross-building for 64-bit Windows: Qt for Windows from
 #                                     Debian's source, the tests under Wine, the installer and the zip
+#   scripts/install-deps.sh web       run, and building for the browser: GMP, MPFR and Qt for
+#                                     WebAssembly from Debian's sources, the tests under node and
+#                                     headless Chromium; on Debian 12 only what makes a Debian 13
+#                                     root for that and serves the site
 #
-# Each of the first four sets holds the ones above it; windows holds run
-# only, since the Windows build needs none of the Linux test set. Every name
+# Each of the first four sets holds the ones above it; windows and web hold
+# run only, since those builds need none of the Linux test set. Every name
 # is one that Debian 12 and Debian 13 both carry, for amd64 and arm64 alike:
 # no package is named by a version number that one release lacks (clang's
 # runtimes and llvm-symbolizer come through the unversioned names, which
@@ -94,11 +98,21 @@ windows_packages=(
     nsis                                      # the installer (CPack's NSIS generator)
     python3                                   # the reproducibility check lists the zips' members
 )
+# Building for the browser with Debian 13's emscripten (Debian 12's is older
+# than Qt 6.8 needs), GMP and MPFR from their sources, and running the tests.
+web_packages=(
+    emscripten                                # the compiler (clang) and emscripten's system libraries
+    autoconf automake libtool m4              # GMP's build files made again, as Debian's build does
+    nodejs                                    # runs the tests without Qt (CTest's emulator)
+    googletest                                # GoogleTest's source, built for WebAssembly
+    chromium-headless-shell                   # runs the window tests and the page's checks
+    python3                                   # serves the site (its http.server), drives Chromium
+)
 
 # parent SET: the set whose packages SET holds besides its own (none for run).
 parent() {
     case $1 in
-    package | windows) echo run ;;
+    package | windows | web) echo run ;;
     test) echo package ;;
     arm64) echo test ;;
     esac
@@ -113,9 +127,9 @@ holds() {
     return 1
 }
 case $profile in
-run | package | test | arm64 | windows) ;;
+run | package | test | arm64 | windows | web) ;;
 *)
-    echo "usage: $0 [run|package|test|arm64|windows]" >&2
+    echo "usage: $0 [run|package|test|arm64|windows|web]" >&2
     exit 2
     ;;
 esac
@@ -124,6 +138,13 @@ if holds "${VELMORIN_DEPS_DONE:-}" "$profile"; then
 fi
 if [ "$profile" = windows ] && [ "$(dpkg --print-architecture)" != amd64 ]; then
     fail "the Windows build runs its tests under Wine, which Debian has for amd64 only"
+fi
+if [ "$profile" = web ] && [ "$(debian_release)" = bookworm ]; then
+    # Debian 12: the build runs in a Debian 13 root (scripts/debian13-root.sh),
+    # which gets the web set there; here only what makes the root and serves
+    # the site.
+    install_missing make mmdebstrap python3
+    exit 0
 fi
 
 # The set's own packages and those of the sets it holds.
@@ -136,6 +157,7 @@ while [ -n "$each" ]; do
     test) packages+=("${test_packages[@]}") ;;
     arm64) packages+=("${arm64_packages[@]}") ;;
     windows) packages+=("${windows_packages[@]}") ;;
+    web) packages+=("${web_packages[@]}") ;;
     esac
     each=$(parent "$each")
 done
