@@ -36,8 +36,11 @@ qt=$(scripts/build-qt-web.sh | tail -n 1)
 # Qt's toolchain file finds emscripten where the Qt build laid it out.
 export EMSDK=$qt/emsdk
 
+# Debian's Qt CMake files leave the plugins' packages out unless asked
+# (QT_SKIP_AUTO_PLUGIN_INCLUSION): a static Qt must link its browser
+# platform plugin into the module.
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
+    -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" -DQT_SKIP_AUTO_PLUGIN_INCLUSION=OFF \
     -DVELMORIN_WERROR="${WERROR:-OFF}" -DVELMORIN_BUILD_BENCH=OFF \
     -DVELMORIN_BUILD_TESTS="$($run_tests && echo ON || echo OFF)"
 cmake --build "$build" -j "$jobs"
