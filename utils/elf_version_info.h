@@ -28,9 +28,6 @@ namespace utils {
 // The section of the executable file that holds the version resource.
 inline constexpr std::string_view kVersionSectionName = ".velmorin.version";
 
-// A version resource cannot be larger: the length of its root block is 16 bits.
-inline constexpr std::size_t kMaxVersionInfoSize = 0xFFFF;
-
 // FileVersionInfoSize and FileVersionInfo on the bytes of a whole file
 // already in memory, with the same outcomes as for a regular file holding
 // them.

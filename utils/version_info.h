@@ -16,6 +16,9 @@
 
 namespace utils {
 
+// A version resource cannot be larger: the length of its root block is 16 bits.
+inline constexpr std::size_t kMaxVersionInfoSize = 0xFFFF;
+
 // The full path of the running executable, whatever it is called or wherever
 // it was started from.
 std::string OwnExecutablePath();

@@ -20,8 +20,6 @@ namespace utils {
 namespace {
 
 constexpr std::string_view kModuleName = "velmorin.wasm";
-// A version resource cannot be larger: the length of its root block is 16 bits.
-constexpr std::size_t kMaxVersionInfoSize = 0xFFFF;
 
 std::span<const std::byte> builtInResource() {
     if (&velmorin_version_begin == nullptr || &velmorin_version_end == nullptr ||
