@@ -2,6 +2,8 @@
 
 #include <QFontDatabase>
 
+#include "ui/builtinfonts.h"
+
 namespace ui {
 
 namespace {
@@ -11,7 +13,10 @@ namespace {
 // sort of every font on the machine) before Qt moves on to the next family of
 // the list; leaving it out finds the same first installed family at once.
 QStringList installedFamilies(const QStringList& families) {
-    static const QStringList all = QFontDatabase::families();
+    static const QStringList all = [] {
+        addBuiltInFonts();
+        return QFontDatabase::families();
+    }();
     QStringList installed;
     for (const QString& family : families) {
         if (all.contains(family, Qt::CaseInsensitive)) {
