@@ -15,6 +15,11 @@ endif()
 # numbers' texts needs printf's long double support.
 target_compile_options(velmorin_options INTERFACE -fexceptions)
 target_link_options(velmorin_options INTERFACE -fexceptions "SHELL:-s PRINTF_LONG_DOUBLE=1")
+# The extended arithmetic's library (MPFR on GMP) takes its temporaries on
+# the stack, and a long text to read needs more than emscripten's 64 KiB: the
+# stack and the growing heap Qt gives its programs, for every program,
+# those without Qt (calc's tests) included.
+target_link_options(velmorin_options INTERFACE "SHELL:-s STACK_SIZE=5MB" "SHELL:-s ALLOW_MEMORY_GROWTH")
 
 # The error box is modal, as on the desktop: its exec() waits for the click
 # while the browser's event loop goes on, which asyncify provides (Qt's
