@@ -21,7 +21,9 @@ export class Browser {
       `--lang=${lang}`, "--no-first-run", "--no-default-browser-check", "--disable-gpu",
       "--no-sandbox", "about:blank",
     ];
+    // Its own process group, so that closing ends its helper processes too.
     const child = spawn(chromium, args, {
+      detached: true,
       stdio: ["ignore", "ignore", "pipe"],
       env: { ...process.env, LANGUAGE: lang.replace("-", "_"), LANG: `${lang.replace("-", "_")}.UTF-8` },
     });
@@ -42,6 +44,17 @@ export class Browser {
       browser.socket.onopen = resolve;
       browser.socket.onerror = reject;
     });
+    // The page acts as the focused window of a desktop, as a tablet's one
+    // page does, and may use the clipboard without a click of the user's:
+    // the tests type and click through Qt, not through the browser.
+    await browser.send("Emulation.setFocusEmulationEnabled", { enabled: true });
+    await browser.send("Browser.grantPermissions",
+      { permissions: ["clipboardReadWrite", "clipboardSanitizedWrite"] }).catch(() => {});
+    // The language the page reads (navigator.language), whatever the
+    // browser's own interface language.
+    await browser.send("Network.setUserAgentOverride",
+      { userAgent: (await browser.send("Browser.getVersion")).userAgent, acceptLanguage: lang });
+    await browser.send("Emulation.setLocaleOverride", { locale: lang });
     await browser.send("Page.enable");
     await browser.send("Runtime.enable");
     await browser.send("Network.enable");
@@ -139,14 +152,19 @@ export class Browser {
 
   async close() {
     this.socket.close();
-    this.child.kill("SIGKILL");
-    await new Promise((resolve) => {
+    const exited = new Promise((resolve) => {
       if (this.child.exitCode !== null || this.child.signalCode !== null) {
         resolve();
       } else {
         this.child.on("exit", resolve);
       }
     });
+    try {
+      process.kill(-this.child.pid, "SIGKILL");
+    } catch {
+      // The group has already gone.
+    }
+    await exited;
     rmSync(this.profile, { recursive: true, force: true });
   }
 }

@@ -1,9 +1,9 @@
 // The site in headless Chromium, as a tablet opens it: the page is served
-// from this machine, the window is drawn whole on a 1280 x 800 screen, the
-// service worker keeps the page so that it loads and draws again with the
-// network cut off, and the program keeps nothing in the browser (no cookies,
-// no local or session storage, no IndexedDB) and asks no other server for
-// anything.
+// from this machine, the window is drawn whole and at its own size on a
+// 1280 x 800 screen, the service worker keeps the page so that it loads and
+// draws again with the network cut off, and the program keeps nothing in the
+// browser (no cookies, no local or session storage, no IndexedDB) and asks no
+// other server for anything.
 //
 //   node --experimental-websocket tests/web/page_check.mjs SITE_DIR
 
@@ -34,6 +34,8 @@ try {
   check(box.left >= 0 && box.top >= 0 && box.right <= box.viewWidth && box.bottom <= box.viewHeight &&
         box.scrollWidth <= box.viewWidth && box.scrollHeight <= box.viewHeight,
         `the whole window shows on 1280 x 800 without scrolling (${JSON.stringify(box)})`);
+  check(box.right - box.left < box.viewWidth && box.bottom - box.top < box.viewHeight,
+        "the window keeps its own size: it does not fill the page");
 
   check(await browser.waitFor(
     "navigator.serviceWorker.ready.then((registration) => !!registration.active)", 30000,
