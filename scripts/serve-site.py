@@ -15,6 +15,8 @@ import argparse
 import functools
 import gzip
 import http.server
+import io
+import os
 import sys
 
 TYPES = {
@@ -42,8 +44,7 @@ class SiteHandler(http.server.SimpleHTTPRequestHandler):
         if path.endswith("/"):
             path += "index.html"
         try:
-            with open(path, "rb") as file:
-                body = gzip.compress(file.read(), compresslevel=9, mtime=0)
+            body = _compressed(path, os.stat(path).st_mtime_ns)
         except OSError:
             return super().send_head()
         self.send_response(200)
@@ -51,24 +52,18 @@ class SiteHandler(http.server.SimpleHTTPRequestHandler):
         self.send_header("Content-Encoding", "gzip")
         self.send_header("Content-Length", str(len(body)))
         self.end_headers()
-        return _Body(body)
+        return io.BytesIO(body)
 
     def log_message(self, format, *args):  # noqa: A002 - the base class's name
         sys.stderr.write("serve-site: " + (format % args) + "\n")
 
 
-class _Body:
-    """What send_head returns: copyfile reads it like a file."""
-
-    def __init__(self, data):
-        self.data = data
-
-    def read(self, size=-1):
-        data, self.data = (self.data, b"") if size < 0 else (self.data[:size], self.data[size:])
-        return data
-
-    def close(self):
-        pass
+@functools.lru_cache(maxsize=64)
+def _compressed(path, mtime_ns):  # noqa: ARG001 - the file's version, part of the key
+    """The file compressed once, as a server that keeps its files so sends
+    them: compressing the module takes about a second each time."""
+    with open(path, "rb") as file:
+        return gzip.compress(file.read(), compresslevel=9, mtime=0)
 
 
 def main():
