@@ -76,15 +76,40 @@ private:
     std::size_t m_at = 0;
 };
 
+// 10^e in long double, by squaring. Not the C library's powl and log10l:
+// where long double is wider than the x87 type but the library is musl
+// (the browser build's), those work in double and overflow past 1.8e308.
+inline long double powerOfTen(int e) {
+    // 10^4931 is the largest power of ten below the largest long double.
+    constexpr int kLargest = 4931;
+    if (e < -kLargest) {
+        return powerOfTen(-kLargest) / powerOfTen(-kLargest - e);
+    }
+    long double result = 1;
+    long double square = 10;
+    for (int n = e < 0 ? -e : e; n > 0; n >>= 1) {
+        if ((n & 1) != 0) {
+            result *= square;
+        }
+        if (n > 1) {
+            square *= square;
+        }
+    }
+    return e < 0 ? 1 / result : result;
+}
+
 // The power of ten of x's leading digit (x finite and not zero).
 inline int leadingPower(long double x) {
     const long double magnitude = std::fabs(x);
-    int e = static_cast<int>(std::floor(std::log10(magnitude)));
-    // log10 may land a hair off next to a power of ten; settle it exactly.
-    while (std::pow(10.0L, e) > magnitude) {
+    // log10(x) from x's binary exponent, near enough to settle below.
+    int binary = 0;
+    const long double mantissa = std::frexp(magnitude, &binary);
+    int e = static_cast<int>(
+        std::floor((binary + std::log2(static_cast<double>(mantissa))) * 0.30102999566398119521));
+    while (powerOfTen(e) > magnitude) {
         --e;
     }
-    while (std::pow(10.0L, e + 1) <= magnitude) {
+    while (powerOfTen(e + 1) <= magnitude) {
         ++e;
     }
     return e;
@@ -96,8 +121,7 @@ inline int leadingPower(long double x) {
 // reading it back.
 inline long double significantDigitsError(long double x, int kept) {
     const int e = leadingPower(x);
-    return 0.5L * std::pow(10.0L, e - kept + 1) + 0.5L * std::pow(10.0L, e - 17) +
-           std::fabs(x) * 0x1p-62L;
+    return 0.5L * powerOfTen(e - kept + 1) + 0.5L * powerOfTen(e - 17) + std::fabs(x) * 0x1p-62L;
 }
 
 } // namespace fuzzinput
