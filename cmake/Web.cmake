@@ -40,6 +40,12 @@ add_custom_target(velmorin_site ALL
     "-DICON_SIZES=${velmorin_icon_sizes}"
     -DPROGRAM_NAME=${PROJECT_NAME}
     -DSITE_DIR=${VELMORIN_SITE_DIR}
+    # The licences of what the module carries: the program's, Qt's with
+    # those of its bundled libraries, GMP's, MPFR's (kept with the Qt build)
+    # and the built-in fonts'.
+    -DLICENSE_DIR=${QT6_INSTALL_PREFIX}/licenses
+    -DPROGRAM_LICENSE=${PROJECT_SOURCE_DIR}/LICENSE
+    -DFONT_COPYRIGHT=/usr/share/doc/fonts-liberation/copyright
     -P ${PROJECT_SOURCE_DIR}/resources/web/AssembleSite.cmake
   DEPENDS velmorin velmorin_icon_pngs ${PROJECT_SOURCE_DIR}/resources/web/AssembleSite.cmake
   COMMENT "Assembling the site in ${VELMORIN_SITE_DIR}"

@@ -2,7 +2,8 @@
 # program is linked: writes the site into SITE_DIR from the program's files
 # in PROGRAM_DIR, Qt's loader QT_LOADER, the page's templates in SOURCE_DIR
 # and the icon renderings in ICON_DIR (<size>x<size>/<id>.png for each of
-# ICON_SIZES).
+# ICON_SIZES); and into licenses/ the program's licence PROGRAM_LICENSE,
+# the files of LICENSE_DIR and the fonts' FONT_COPYRIGHT.
 #
 # The service worker's cache is named after the hash of the files it keeps,
 # so that a new build replaces the copy a browser holds.
@@ -13,6 +14,15 @@ foreach(file velmorin.js velmorin.wasm)
   file(COPY_FILE ${PROGRAM_DIR}/${file} ${SITE_DIR}/${file})
 endforeach()
 file(COPY_FILE ${QT_LOADER} ${SITE_DIR}/qtloader.js)
+foreach(path IN ITEMS ${PROGRAM_LICENSE} ${LICENSE_DIR} ${FONT_COPYRIGHT})
+  if(NOT EXISTS ${path})
+    message(FATAL_ERROR "${path} is missing: the site must carry it")
+  endif()
+endforeach()
+file(MAKE_DIRECTORY ${SITE_DIR}/licenses)
+file(COPY_FILE ${PROGRAM_LICENSE} ${SITE_DIR}/licenses/velmorin-LICENSE.txt)
+file(COPY ${LICENSE_DIR}/ DESTINATION ${SITE_DIR}/licenses)
+file(COPY_FILE ${FONT_COPYRIGHT} ${SITE_DIR}/licenses/fonts-liberation-copyright)
 
 # The icons the page and the manifest name, each as <size>x<size>.png.
 set(VELMORIN_MANIFEST_ICONS "")
