@@ -10,7 +10,7 @@
 // is LANGUAGE (default en-US), and each --env sets a variable of the
 // program's environment.
 
-import { writeFileSync } from "node:fs";
+import { rmSync, writeFileSync } from "node:fs";
 import { basename, dirname } from "node:path";
 import { Browser } from "./browser.mjs";
 import { serveSite } from "./site.mjs";
@@ -34,7 +34,9 @@ if (!program || !program.endsWith(".js")) {
 const name = basename(program, ".js");
 // Qt's loader calls the module's factory, which the build names <target>_entry.
 const entry = `${name.replace(/[^A-Za-z0-9_]/g, "_")}_entry`;
-const page = `velmorin-run-${name}.html`;
+// A page of this run's own: runs of one program with other options may go
+// side by side.
+const page = `velmorin-run-${name}-${process.pid}.html`;
 writeFileSync(`${dirname(program)}/${page}`, `<!doctype html>
 <html><head><meta charset="utf-8"><title>${name}</title>
 <style>html, body, #screen { margin: 0; width: 100%; height: 100%; }</style></head>
@@ -101,5 +103,6 @@ try {
 } finally {
   await browser.close();
   server.stop();
+  rmSync(`${dirname(program)}/${page}`, { force: true });
 }
 process.exit(status);
