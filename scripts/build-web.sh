@@ -2,13 +2,15 @@
 # Builds Velmorin for the browser (WebAssembly) on Debian 13, and its site:
 #
 #   scripts/build-web.sh [--test] [BUILD_DIR]     (default: build-web)
+#   scripts/build-web.sh --qt-only                 only what the build needs, Qt included
 #
 # The site (page, loader, module, manifest, service worker, icons) goes
 # into BUILD_DIR/site. On Debian 12 the build runs in a Debian 13 root
 # (scripts/debian13-root.sh). Installs what it needs first (scripts/install-deps.sh
 # web), and builds GMP, MPFR and Qt for WebAssembly from Debian's sources
 # once (scripts/build-qt-web.sh). --test runs the browser build's tests too
-# (CTest, the names starting "web."). WERROR=ON treats warnings as errors,
+# (CTest, the names starting "web."); --qt-only stops once Qt is there (CI
+# builds it beside its other steps). WERROR=ON treats warnings as errors,
 # JOBS sets the parallel jobs of the build and of CTest.
 set -euo pipefail
 # shellcheck source=lib.sh
@@ -16,10 +18,11 @@ set -euo pipefail
 
 arguments=("$@")
 run_tests=false
-if [ "${1:-}" = --test ]; then
-    run_tests=true
-    shift
-fi
+qt_only=false
+case ${1:-} in
+--test) run_tests=true && shift ;;
+--qt-only) qt_only=true && shift ;;
+esac
 build=${1:-build-web}
 cd "$(dirname "$0")/.."
 if [ "$(debian_release)" = bookworm ]; then
@@ -33,6 +36,9 @@ jobs=${JOBS:-$(nproc)}
 
 scripts/install-deps.sh web
 qt=$(scripts/build-qt-web.sh | tail -n 1)
+if $qt_only; then
+    exit 0
+fi
 # Qt's toolchain file finds emscripten where the Qt build laid it out.
 export EMSDK=$qt/emsdk
 
