@@ -110,12 +110,14 @@ export class Browser {
     return result.result.value;
   }
 
-  // Polls the expression until it is truthy; its value, or an error after
-  // timeout milliseconds.
-  async waitFor(expression, timeout = 30000, what = expression) {
+  // Polls the condition until it is truthy; its value, or an error after
+  // timeout milliseconds. The condition is a JavaScript expression in the
+  // page, or a function here that may evaluate some.
+  async waitFor(condition, timeout = 30000, what = condition) {
+    const check = typeof condition === "function" ? condition : () => this.evaluate(condition);
     const start = Date.now();
     for (;;) {
-      const value = await this.evaluate(expression).catch(() => undefined);
+      const value = await check().catch(() => undefined);
       if (value) {
         return value;
       }

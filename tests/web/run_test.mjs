@@ -85,14 +85,8 @@ try {
   };
   browser.listeners.push(flush);
   await browser.navigate(server.url + page);
-  const start = Date.now();
-  let exit = null;
-  while (!(exit = (await browser.evaluate("window.velmorinExit")) ?? ending())) {
-    if (Date.now() - start > timeout) {
-      throw new Error(`timed out after ${timeout} ms waiting for ${name} to end`);
-    }
-    await new Promise((resolve) => setTimeout(resolve, 50));
-  }
+  const exit = await browser.waitFor(
+    async () => (await browser.evaluate("window.velmorinExit")) ?? ending(), timeout, `${name} to end`);
   flush();
   if (exit.text) {
     console.log(`${name}: ${exit.text}`);

@@ -5,7 +5,6 @@
 
 #include "ui/localesettings.h"
 
-#include <QLocale>
 #include <QTest>
 
 class TestSeparator : public QObject {
